@@ -1,0 +1,199 @@
+// The status button and the poll cycles as a user sees them: which monitor opens, what goes over
+// the line, and the lamps, bars and labels the driver's replies light.
+#include "StatusMonitorFixture.h"
+
+#include "parameters/UnitPrm.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+TEST_F(StatusMonitorTest, NoAnswerShowsTheMessageAndNoMonitor) {
+    Start(1);
+    driver->setFault(sim::Fault::Silent);
+    QElapsedTimer clock;
+    clock.start();
+    Launch();
+    EXPECT_GE(clock.elapsed(), 1200);
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
+    EXPECT_EQ(messages[0].caption, "ｴﾗ-");
+    EXPECT_EQ(messages[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_FALSE(frmStat->Showing());
+    EXPECT_FALSE(frmStat_QWC->Showing());
+    EXPECT_FALSE(frmMain->Timer2->Enabled());
+    EXPECT_EQ(TakeLines(1), QList<QByteArray>{"VER"}); // the first query was never answered
+}
+
+TEST_F(StatusMonitorTest, SeriesAndModelChooseTheMonitor) {
+    const std::tuple<int, const char*, bool> cases[] = {
+        {0, "QWA-D56", false}, {1, "QWB20", false},    {2, "QWC30-X", false},
+        {3, "AQWC30", false},  {2, "QWC50A_C3", true}, {3, "QWD50A", true}};
+    for (auto [series, model, qwc] : cases) {
+        Start(series, model);
+        frmPrm->Show(); // other drive screens give up the line
+        Launch();
+        EXPECT_EQ(frmStat_QWC->Showing(), qwc) << model;
+        EXPECT_EQ(frmStat->Showing(), !qwc) << model;
+        EXPECT_FALSE(frmPrm->Showing());
+        EXPECT_EQ(frmMain->VersionText, model);
+        EXPECT_EQ(TakeLines(4), (QList<QByteArray>{"VER", "VER", "#STAT", qwc ? "#STAT" : "#stat"}))
+            << model;
+        StopProgram();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StatusMonitorTest, FirstSeriesCyclesElevenStepsStartingAQuarterSecondAfterShow) {
+    Start(0);
+    Launch();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(WaitForLine("#stat"));
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_LT(clock.elapsed(), 800);
+    ASSERT_TRUE(WaitForLine("#stat", 3));
+    const QList<QByteArray> lines = LinesFrom("#stat");
+    EXPECT_EQ(lines.mid(0, 12),
+              (QList<QByteArray>{"#stat", "#alst", "#inst", "#oust", "$PACT", "$VACT", "$qref",
+                                 "$load", "M", "VER", "#$0010", "#stat"}));
+    for (const char* never : {"POLST", "BUSAL", "#$8390", "MBST", "#SQPT", "INSTA"})
+        EXPECT_FALSE(lines.contains(never)) << never;
+    EXPECT_FALSE(frmStat->lblOust5->isHidden());
+    EXPECT_TRUE(frmStat->grpPoleSens->isHidden());
+    EXPECT_TRUE(frmStat->grpAnother2->isHidden());
+    EXPECT_TRUE(frmStat->grpMailBox->isHidden());
+    EXPECT_EQ(frmStat->alst_bit9->text(), " 9 (暴走検知)");
+}
+
+TEST_F(StatusMonitorTest, RepliesLightLampsBarsAndLabels) {
+    Start(0);
+    Reply("#STAT", "1");
+    Reply("#ALST", "-1");
+    Reply("#INST", "4");
+    Reply("#OUST", "E-S");
+    Reply("$QREF", "101");
+    Reply("$LOAD", "50");
+    Reply("M", "POS");
+    Reply("$PACT", "-1234");
+    Reply("$VACT", "3000");
+    Reply("#$0010", "16");
+    LaunchSettled();
+    ASSERT_TRUE(WaitForLine("#stat", 2));
+    EXPECT_TRUE(On(frmStat->lblStat[0]));
+    EXPECT_EQ(Colour(frmStat->lblStat[0]), QColor(255, 255, 0));
+    for (size_t n = 1; n < 16; ++n)
+        EXPECT_FALSE(On(frmStat->lblStat[n])) << n;
+    EXPECT_EQ(Colour(frmStat->lblStat[1]), QColor(Qt::white));
+    for (QLabel* alarm : frmStat->lblAlst) {
+        EXPECT_TRUE(On(alarm));
+        EXPECT_EQ(Colour(alarm), QColor(255, 0, 0));
+    }
+    EXPECT_TRUE(On(frmStat->lblInst[2]));
+    EXPECT_FALSE(On(frmStat->lblInst[0]));
+    for (QLabel* output : frmStat->lblOust)
+        EXPECT_FALSE(On(output)); // "E-S" reads as 0
+    EXPECT_EQ(frmStat->lblQref->text(), "101");
+    EXPECT_EQ(LitSegments(frmStat->QrefShapes), 6);
+    EXPECT_EQ(Colour(frmStat->QrefShapes[4]), QColor(128, 128, 0));
+    EXPECT_EQ(Colour(frmStat->QrefShapes[5]), QColor(255, 0, 0));
+    EXPECT_EQ(frmStat->lblLoad->text(), "50");
+    EXPECT_EQ(LitSegments(frmStat->LoadShapes), 11);
+    EXPECT_EQ(Colour(frmStat->LoadShapes[9]), QColor(0, 128, 0));
+    EXPECT_EQ(Colour(frmStat->LoadShapes[10]), QColor(128, 128, 0));
+    EXPECT_EQ(frmStat->lblMode->text(), "POS");
+    EXPECT_EQ(frmStat->lblVal0->text(), "-1234");
+    EXPECT_EQ(frmStat->lblVal1->text(), "3000");
+    EXPECT_FALSE(On(frmStat->lblExtInt));
+    EXPECT_TRUE(On(frmStat->lblHome));
+
+    // The bars follow a falling value down.
+    Reply("$QREF", "0");
+    Reply("$LOAD", "-5");
+    ASSERT_TRUE(WaitForLine("#stat", 4));
+    EXPECT_EQ(LitSegments(frmStat->QrefShapes), 0);
+    EXPECT_EQ(LitSegments(frmStat->LoadShapes), 0);
+}
+
+TEST_F(StatusMonitorTest, ModelTextChoosesStatusCommandsOrMemoryReads) {
+    Start(1, "QWB-E01");
+    Reply("##83A1", "00");
+    Reply("POLST", "0");
+    Reply("#$8390", "0");
+    LaunchSettled();
+    ASSERT_TRUE(WaitForLine("#stat", 2));
+    EXPECT_EQ(LinesFrom("#stat").mid(9, 7),
+              (QList<QByteArray>{"VER", "##83a1", "POLST", "#$8390", "MBST", "#SQPT", "#stat"}));
+    EXPECT_EQ(frmStat->NewStatusCommands, 0);
+    // The memory read's active-low bits light all five lamps; "POLST" leaves the poles alone.
+    const QLabel* lamps[] = {frmStat->lblExtInt,   frmStat->lblHome,       frmStat->lblPole_U,
+                             frmStat->lblPole_V,   frmStat->lblPole_W,     frmStat->lblUnderVolt,
+                             frmStat->lblOverVolt, frmStat->lblOverCurrent};
+    for (size_t i = 0; i < std::size(lamps); ++i)
+        EXPECT_TRUE(On(lamps[i])) << i;
+    EXPECT_EQ(frmStat->lblMbst->text(), "OFF");
+    EXPECT_FALSE(frmStat->grpMailBox->isHidden());
+
+    Reply("##83A1", "10000"); // a value above 16 bits clears them
+    const int cycles = static_cast<int>(driver->receivedLines().count("#stat"));
+    ASSERT_TRUE(WaitForLine("#stat", cycles + 2));
+    EXPECT_FALSE(On(frmStat->lblExtInt));
+    EXPECT_FALSE(On(frmStat->lblPole_W));
+}
+
+TEST_F(StatusMonitorTest, UnknownModelKeepsTheStatusCommands) {
+    Start(1, "QWB20");
+    Reply("INSTA", "3");
+    Reply("POLST", "2");
+    Reply("BUSAL", "4");
+    Reply("MBST", "ON");
+    Reply("#SQPT", "12");
+    LaunchSettled();
+    ASSERT_TRUE(WaitForLine("#stat", 2));
+    EXPECT_EQ(LinesFrom("#stat").mid(9, 6),
+              (QList<QByteArray>{"VER", "INSTA", "POLST", "BUSAL", "MBST", "#SQPT"}));
+    EXPECT_EQ(frmStat->NewStatusCommands, -1);
+    EXPECT_TRUE(On(frmStat->lblExtInt));
+    EXPECT_TRUE(On(frmStat->lblHome));
+    EXPECT_FALSE(On(frmStat->lblPole_U));
+    EXPECT_TRUE(On(frmStat->lblPole_V));
+    EXPECT_TRUE(On(frmStat->lblOverCurrent));
+    EXPECT_FALSE(On(frmStat->lblUnderVolt));
+    EXPECT_EQ(frmStat->lblMbst->text(), "ON");
+    EXPECT_EQ(frmStat->lblSqpt->text(), "12");
+
+    // A driver that answers "E-S" to "VER" leaves the extra lamps as they are.
+    driver->setModelText('X', "E-S");
+    Reply("INSTA", "0");
+    Reply("BUSAL", "0");
+    const int cycles = static_cast<int>(driver->receivedLines().count("#stat"));
+    ASSERT_TRUE(WaitForLine("#stat", cycles + 2));
+    EXPECT_EQ(frmStat->NewStatusCommands, 0);
+    EXPECT_TRUE(On(frmStat->lblExtInt));
+    EXPECT_TRUE(On(frmStat->lblOverCurrent));
+}
+
+TEST_F(StatusMonitorTest, ThirdSeriesMonitorCyclesFourteenSteps) {
+    Start(2);
+    Reply("INSTA", "1");
+    Reply("POLST", "7");
+    Reply("BUSAL", "1");
+    LaunchSettled();
+    ASSERT_TRUE(WaitForLine("#STAT", 3));
+    EXPECT_EQ(
+        LinesFrom("#STAT").mid(1, 15),
+        (QList<QByteArray>{"#STAT", "#ALST", "#INST", "#OUST", "$PACT", "$VACT", "$QREF", "$LOAD",
+                           "M", "INSTA", "POLST", "BUSAL", "MBST", "#SQPT", "#STAT"}));
+    EXPECT_TRUE(On(frmStat_QWC->lblExtInt));
+    EXPECT_FALSE(On(frmStat_QWC->lblHome));
+    EXPECT_TRUE(On(frmStat_QWC->lblPole_W));
+    EXPECT_TRUE(On(frmStat_QWC->lblUnderVolt));
+    EXPECT_EQ(frmStat_QWC->alst_bit[0]->text(), " 0 (ﾊﾟﾗﾒｰﾀ警告)");
+    EXPECT_EQ(frmStat_QWC->grpStat->title(), " ｽﾃｰﾀｽ ");
+    EXPECT_TRUE(frmStat_QWC->lblOust[5]->isHidden());
+    EXPECT_FALSE(frmStat_QWC->grpMailBox->isHidden());
+    EXPECT_FALSE(frmStat->Showing());
+}
+
+} // namespace
