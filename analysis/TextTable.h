@@ -1,0 +1,47 @@
+// The analysis window's reader of text tables: measurement files, spectrum sample files and the
+// saved table of uploaded driver data. Cells are separated by commas, blanks or tabs. Plain C++.
+#pragma once
+
+#include <array>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fra {
+
+class TextTable {
+public:
+    static constexpr int kColumns = 5;
+    static constexpr int kCellChars = 63;
+
+    explicit TextTable(int maxRows) : maxRows_(maxRows) {}
+
+    int ColumnCount = 0;   // the largest column index reached, plus 1 (at most 5)
+    int RowCount = 0;      // rows stored
+    bool Overflow = false; // the text had more rows than the table holds; those were dropped
+
+    int MaxRows() const { return maxRows_; }
+    // The cell's text, empty when nothing was stored there.
+    std::string Cell(int row, int col) const;
+    void Store(int row, int col, const std::string& text);
+
+private:
+    int maxRows_;
+    std::vector<std::array<std::string, kColumns>> rows_;
+};
+
+// Reads the stream to its end (or to a byte 0xFF). CR LF and LF end a line; a line that ends in
+// a separator, and an empty line, do not end the row. A run of blanks and tabs is one separator;
+// each comma is one. A sixth cell of a row overwrites its first; a cell keeps 63 characters.
+void ReadTextTable(TextTable& table, std::istream& stream);
+
+// A whole decimal number as the class library reads one: optional blanks, an optional sign and
+// digits, within the int range; nothing otherwise.
+std::optional<int> ParseWholeNumber(const std::string& text);
+
+// The same, raising std::invalid_argument with the class library's message when the text is not
+// a whole number.
+int StrToInt(const std::string& text);
+
+} // namespace fra
