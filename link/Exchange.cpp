@@ -52,7 +52,7 @@ Exchange::Exchange(QObject* window, TRequestId replyId, bool endsWithWindow)
     if (replyId != ridNone)
         SetReplyReceiver(
             replyId, window, [this](QObject*) { Receive(); },
-            [this](bool asked) { NotAnswered(asked); });
+            [this](bool asked, bool doubt) { NotAnswered(asked, doubt); });
     // The line's owner closes the progress window and tells the user: the exchange just ends.
     mdlGeneral->OnLineLost(window, [this] { EndWith(End::LineLost); });
     if (endsWithWindow && qobject_cast<QWidget*>(window))
@@ -83,7 +83,6 @@ bool Exchange::Start(const Progress& progress) {
     axis_ = mdlGeneral->DesignatedAxis();
     lossesAtStart_ = mdlGeneral->LineLosses();
     portError_.clear();
-    writes_.clear();
     running_ = true;
     return ShowProgress(progress);
 }
@@ -104,7 +103,6 @@ void Exchange::Resume() {
     if (running_) return;
     lossesAtStart_ = mdlGeneral->LineLosses();
     portError_.clear();
-    writes_.clear();
     running_ = true;
 }
 
@@ -133,7 +131,6 @@ Ticket Exchange::Send(const QByteArray& line, TRequestId holder) {
     if (!running_ || !Sent([&] { write = mdlGeneral->SendWrite(line, holder, axis_); }) ||
         !running_)
         return nullptr;
-    writes_.push_back(write);
     return write;
 }
 
@@ -160,10 +157,8 @@ bool Exchange::WaitWritten(const Ticket& write) {
     return running_ && !write->Waiting();
 }
 
-bool Exchange::WaitInStep() {
-    bool inStep = false;
-    return running_ && Sent([&] { inStep = WaitForAnswer(mdlGeneral->BringInStep(axis_)); }) &&
-           inStep && running_;
+void Exchange::WithdrawQuestions() {
+    if (replyId_ != ridNone) mdlGeneral->Withdraw(replyId_);
 }
 
 void Exchange::StepTo(int done, int total) {
@@ -184,8 +179,17 @@ void Exchange::Receive() {
 }
 
 // A question that went out and had no answer, or one that could not go out (its axis did not
-// answer the probe before it, or its send failed).
-void Exchange::NotAnswered(bool asked) {
+// answer "VER", or its send failed), or one whose frame was in doubt.
+void Exchange::NotAnswered(bool asked, bool doubt) {
+    if (!running_) return;
+    if (doubt && OnDoubt) return OnDoubt();
+    if (doubt) {
+        const QString where = Where ? Where() : QString();
+        return Fail({"回線に問いと関わりのない行が入り、ドライバの応答を確かめられませんでした。" +
+                         (where.isEmpty() ? QString()
+                                          : QString("\n%1 から後は読んでいません。").arg(where)),
+                     "警告"});
+    }
     EndWith(asked ? End::NotAnswered : End::SendFailed);
 }
 

@@ -56,6 +56,10 @@ public:
     // Each answer to a question asked with Ask, in order. An answer too long to read ends the
     // exchange instead, told with Where.
     std::function<void(const QByteArray& answer)> OnAnswer;
+    // A question asked with Ask is in doubt: a line came that nothing asked, and its answers
+    // could not be told apart. The client asks again (the exchange goes on); without this, the
+    // exchange ends and says so, told with Where.
+    std::function<void()> OnDoubt;
     // The one end, after the exchange has let go of the line and reported: the client returns to
     // idle here.
     std::function<void(End end)> OnEnd;
@@ -98,10 +102,9 @@ public:
     // Waits until the driver has answered or taken the write, or nothing more can be known of
     // it; false when the exchange ended meanwhile.
     bool WaitWritten(const Ticket& write);
-    // Sends nothing of its own unless a line out must be settled: waits until every line sent
-    // has had its answer or its time; false when the axis did not answer (the exchange goes on:
-    // the client decides) or the exchange ended.
-    bool WaitInStep();
+    // Gives up every question of the exchange still out or waiting (their answers go nowhere),
+    // for a client that asks again from an earlier point.
+    void WithdrawQuestions();
     // The progress bar after a step.
     void StepTo(int done, int total);
 
@@ -124,12 +127,11 @@ private:
     bool running_ = false;
     int lossesAtStart_ = 0;
     QString portError_; // the port's error of the send that failed, if one did
-    std::vector<Ticket> writes_;
 
     bool Sent(const std::function<void()>& send);
     bool ShowsProgress() const;
     void Receive();
-    void NotAnswered(bool asked);
+    void NotAnswered(bool asked, bool doubt);
     void EndWith(End end, std::optional<Report> report = std::nullopt);
     void Tell(const std::optional<Report>& report, const QString& cutShort, bool lineLost);
 };

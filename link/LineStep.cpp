@@ -1,17 +1,19 @@
 #include "LineStep.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr char CR = '\r';
 const QByteArray kModelQuery = "VER";
+// The scan's probe: every driver answers it with its letter's character code.
+const QByteArray kAxisProbe = "#33";
 // The driver's refusal of a command, and its word that a long write is done: a write's answers.
 const QByteArray kRefusal = "E-S";
 const QByteArray kWriteDone = "OK";
-// The command that starts the driver's continuous output; its lines go on after the answer.
+// The command that starts the driver's continuous output.
 const QByteArray kContinuousOutput = "==";
-constexpr std::size_t kSendsKept = 256;
 
 QByteArray DesignationLine(char axis) {
     return QByteArray(1, axis) + ":" + CR;
@@ -21,17 +23,30 @@ bool Readable(const QByteArray& line) {
     return !line.isEmpty() && line.size() <= LineStep::kLongestReply;
 }
 
-template <class T> void Dedupe(std::vector<T>& values) {
-    std::vector<T> unique;
-    for (T& value : values)
-        if (std::find(unique.begin(), unique.end(), value) == unique.end())
-            unique.push_back(std::move(value));
-    values = std::move(unique);
+// A plain number, decimal or hexadecimal, with its sign: what a question may be answered.
+bool LooksLikeValue(const QByteArray& text) {
+    const QByteArray digits = text.startsWith('-') || text.startsWith('+') ? text.mid(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
+    });
+}
+
+// A model text that no write's or question's answer can be taken for.
+bool Distinctive(const QByteArray& model) {
+    return Readable(model) && model != kRefusal && model != kWriteDone && !LooksLikeValue(model);
+}
+
+bool IsLetter(char axis) {
+    return axis >= 'A' && axis <= 'Z';
+}
+
+// The line without the designation it starts with ("*:#5" gives "#5").
+QByteArray WithoutDesignation(const QByteArray& line) {
+    if (LineStep::DesignationOf(line) == 0) return line;
+    return line.mid(line.indexOf(':') + 1);
 }
 
 } // namespace
-
-LineStep::LineStep() = default;
 
 QByteArray LineStep::CommandOf(QByteArray line) {
     line.replace(' ', QByteArray());
@@ -45,106 +60,94 @@ char LineStep::DesignationOf(const QByteArray& line) {
     bare.replace(' ', QByteArray());
     if (bare.size() < 2 || bare[1] != ':') return 0;
     const char axis = bare[0];
-    return axis == '*' || (axis >= 'A' && axis <= 'Z') ? axis : 0;
+    return axis == '*' || IsLetter(axis) ? axis : 0;
 }
 
-void LineStep::Emit(Action::Type type, int id, QByteArray line, bool asked, bool lineLost) {
-    Action action{type, id, std::move(line), asked, lineLost};
-    action.tooLong = (type == Action::Type::Answer || type == Action::Type::WriteAnswer) &&
-                     action.line.size() > kLongestReply;
-    actions_.push_back(std::move(action));
+char LineStep::QuestionAxis(char axis) const {
+    return axis == '*' && !scannedAxes_.isEmpty() ? scannedAxes_[0] : axis;
 }
 
-std::vector<LineStep::Action> LineStep::TakeActions() {
-    ++batch_;
-    return std::exchange(actions_, {});
-}
-
-void LineStep::SendLine(const QByteArray& line, int actionId, int entryId, bool probe,
-                        int itemSeq) {
-    Action send{Action::Type::Send, actionId, line};
-    send.probe = probe;
-    send.serial = ++nextSendSerial_;
-    actions_.push_back(std::move(send));
-    sent_.push_back({nextSendSerial_, batch_, itemSeq, entryId});
-    if (sent_.size() > kSendsKept) sent_.pop_front();
-    if (const char axis = DesignationOf(line)) designation_ = axis;
-    lastSent_ = now_;
-}
-
-void LineStep::Designate(char axis, int actionId, int entryId, bool probe) {
-    if (designation_ != axis) SendLine(DesignationLine(axis), actionId, entryId, probe, 0);
-}
-
-// Under "*" several axes would answer at once: the settling line asks one of those the scan
-// found, by its letter.
-char LineStep::ProbedAxis(char axis) const {
-    return axis == '*' && scannedAxes_.size() > 1 ? scannedAxes_[0] : axis;
-}
-
-std::optional<QByteArray> LineStep::KnownModel(char axis) const {
+std::optional<QByteArray> LineStep::ModelText(char axis) const {
     const auto known = modelTexts_.find(axis);
     if (known == modelTexts_.end()) return std::nullopt;
     return known->second;
 }
 
-// A model text that no write is ever answered with: a line that equals it is the settling
-// line's answer for sure.
-bool LineStep::Distinctive(char axis) const {
-    const auto known = KnownModel(axis);
-    return known && *known != kRefusal && *known != kWriteDone;
+void LineStep::SetScannedAxes(const QByteArray& letters) {
+    scannedAxes_ = letters;
+}
+
+void LineStep::Emit(Action::Type type, int id, QByteArray line) {
+    Action action{type, id, std::move(line)};
+    action.tooLong = (type == Action::Type::Answer || type == Action::Type::WriteAnswer) &&
+                     action.line.size() > kLongestReply;
+    actions_.push_back(std::move(action));
+}
+
+void LineStep::EmitEnd(Action::Type type, int id, bool asked, bool doubt, bool lineLost) {
+    Action action{type, id, {}};
+    action.asked = asked;
+    action.doubt = doubt;
+    action.lineLost = lineLost;
+    actions_.push_back(std::move(action));
+}
+
+void LineStep::SendLine(const QByteArray& line, int frame, int id) {
+    Action send{Action::Type::Send, id, line};
+    send.frame = frame;
+    actions_.push_back(std::move(send));
+    if (const char axis = DesignationOf(line)) designation_ = axis;
+    lastSent_ = now_;
+}
+
+void LineStep::Designate(char axis, int frame) {
+    if (designation_ != axis) SendLine(DesignationLine(axis), frame);
 }
 
 // ---- what is asked and written
 
-// A question keeps the axis it was asked for: its own designation, or its asker's.
 void LineStep::Ask(Question question, Ms now) {
     now_ = now;
-    const char own = question.kind == Kind::Sync ? 0 : DesignationOf(question.line);
-    if (own != 0)
-        question.axis = own;
-    else if (question.axis == 0)
-        question.axis = designation_ != 0 ? designation_ : '*';
-    Entry entry{Entry::Type::Question, question.id, question.line, question.axis, question};
-    waiting_.push_back(std::move(entry));
+    if (const char own = DesignationOf(question.line)) question.axis = own;
+    if (question.axis == 0) question.axis = '*';
+    waiting_.push_back({false, question.id, question.line, question.axis, question});
 }
 
 void LineStep::Write(int id, const QByteArray& line, Ms now, char axis) {
     now_ = now;
     if (CommandOf(line).isEmpty()) {
         // A bare designation or a blank line: nothing answers it, and it goes at once.
-        SendLine(line, id, id, false, 0);
+        SendLine(line, 0, id);
         return;
     }
     const char own = DesignationOf(line);
-    const char target = own != 0 ? own : axis != 0 ? axis : designation_ != 0 ? designation_ : '*';
-    waiting_.push_back({Entry::Type::Write, id, line, target, {}});
+    waiting_.push_back({true, id, line, own != 0 ? own : axis != 0 ? axis : '*', {}});
 }
 
 void LineStep::Withdraw(int id, Ms now) {
     now_ = now;
-    const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
-                                      [id](const Entry& entry) { return entry.id == id; });
-    if (waiting != waiting_.end()) {
-        waiting_.erase(waiting);
-        return;
+    std::erase_if(waiting_, [id](const Entry& entry) { return entry.id == id; });
+    writes_.erase(id);
+    for (Frame& frame : flight_) {
+        for (Counted& line : frame.lines)
+            if (line.id == id) line.id = 0;
+        if (frame.knownQuestion && frame.knownQuestion->id == id) frame.knownQuestion->id = 0;
     }
-    bool changed = false;
-    for (Item& item : flight_) {
-        if (item.id != id || item.ended) continue;
-        item.ended = true;
-        if (item.kind == ItemKind::Write) continue; // its answer still comes, for nobody
-        // The answer may still come within its reply time; then nothing waits for it.
-        const Ms at = item.sentAt + kReplyTimeMs;
-        if (item.kind == ItemKind::Scan || now >= at)
-            MakeOptional(item);
-        else
-            item.giveUpAt = at;
-        changed = true;
-    }
-    if (!changed) return;
-    Reread();
-    Commit();
+    for (Probe& probe : probes_)
+        if (probe.id == id) probe.id = 0;
+}
+
+bool LineStep::Pending(int id) const {
+    const auto counted = [id](const Counted& line) { return line.id == id; };
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [id](const Entry& entry) { return entry.id == id; }) ||
+           std::any_of(flight_.begin(), flight_.end(),
+                       [&](const Frame& frame) {
+                           return std::any_of(frame.lines.begin(), frame.lines.end(), counted) ||
+                                  (frame.knownQuestion && counted(*frame.knownQuestion));
+                       }) ||
+           std::any_of(probes_.begin(), probes_.end(),
+                       [id](const Probe& probe) { return probe.id == id; });
 }
 
 // ---- sending
@@ -156,832 +159,609 @@ void LineStep::Advance(Ms now) {
         if (now < QuietAt()) return;
         quietNeeded_ = false;
     }
-    bool questionsWait = false;
-    for (std::size_t i = 0; i < waiting_.size();) {
-        const Entry entry = waiting_[i];
-        if (entry.type == Entry::Type::Question && questionsWait) {
-            ++i;
-            continue;
-        }
-        const Go go = entry.type == Entry::Type::Write ? SendWrite(entry) : SendQuestion(entry);
-        if (go == Go::Block) return;
-        if (go == Go::Wait) {
-            questionsWait = true;
-            ++i;
-            continue;
-        }
-        const auto sent = std::find_if(waiting_.begin(), waiting_.end(),
-                                       [&](const Entry& e) { return e.id == entry.id; });
-        if (sent != waiting_.end()) waiting_.erase(sent);
+    if (!flight_.empty() && flight_.back().kind == Frame::Kind::Continuous)
+        return SendDuringOutput();
+    while (!waiting_.empty() && SendNext()) {
     }
 }
 
-int LineStep::Push(Item item) {
-    item.seq = ++nextSeq_;
-    item.sentAt = now_;
-    item.heardBefore = nextSerial_;
-    flight_.push_back(std::move(item));
-    return flight_.back().seq;
+// While the driver's output runs, a write's answer would be lost in it: writes go, not known;
+// questions wait for the output's end.
+void LineStep::SendDuringOutput() {
+    std::deque<Entry> questions;
+    for (const Entry& entry : std::exchange(waiting_, {})) {
+        if (!entry.write) {
+            questions.push_back(entry);
+            continue;
+        }
+        Designate(WriteAxes(entry.axis).front(), 0);
+        SendLine(WithoutDesignation(entry.line), 0, entry.id);
+        EmitEnd(Action::Type::WriteUnknown, entry.id, true);
+    }
+    waiting_ = std::move(questions);
 }
 
-// The flight addresses one axis at a time; the scan's probes, whose answers are known, stand
-// aside.
+// The first entry that waits goes, or nothing does: the lines go out in the order they were
+// given. False when it has to wait.
+bool LineStep::SendNext() {
+    const Entry entry = waiting_.front();
+    if (!entry.write && entry.question.kind == Kind::Scan) return SendScan(entry);
+    if (!entry.write && CommandOf(entry.line) == kContinuousOutput) return SendContinuous(entry);
+    return SendEntry(entry);
+}
+
+std::vector<char> LineStep::WriteAxes(char axis) const {
+    if (axis != '*' || scannedAxes_.isEmpty()) return {axis};
+    return {scannedAxes_.begin(), scannedAxes_.end()};
+}
+
+char LineStep::TargetOf(const Entry& entry) const {
+    return entry.write ? WriteAxes(entry.axis).front() : QuestionAxis(entry.axis);
+}
+
+// An axis is learnt before its first frame: its model text, and under "*" without a scan the
+// answer to the probe too (a letter's is its code).
+bool LineStep::NeedsLearning(char axis) const {
+    return !modelTexts_.contains(axis) || (!IsLetter(axis) && !codes_.contains(axis));
+}
+
+QByteArray LineStep::CodeOf(char axis) const {
+    if (IsLetter(axis)) return QByteArray::number(int(axis));
+    const auto code = codes_.find(axis);
+    return code == codes_.end() ? QByteArray() : code->second;
+}
+
+// The lines that close a frame to `axis` (learnt), behind its own, with their known answers: the
+// axis's "VER" and its model text; where a question could get that text too ("E-S"), "VER" and
+// the axis probe "#33" together, whose two answers a stray line and one question's answer
+// cannot both stand for.
+std::vector<std::pair<QByteArray, QByteArray>> LineStep::KnownLines(char axis) const {
+    const QByteArray model = modelTexts_.at(axis);
+    if (Distinctive(model)) return {{kModelQuery, model}};
+    return {{kModelQuery, model}, {kAxisProbe, CodeOf(axis)}};
+}
+
+std::vector<QByteArray> LineStep::KnownAnswers(char axis) const {
+    std::vector<QByteArray> answers;
+    for (const auto& [line, answer] : KnownLines(axis))
+        answers.push_back(answer);
+    return answers;
+}
+
+// The frames out address one axis at a time, and only frames closed by their known answer share
+// the line.
 bool LineStep::FlightAllows(char axis) const {
-    return std::all_of(flight_.begin(), flight_.end(), [axis](const Item& item) {
-        return item.kind == ItemKind::Scan || item.axis == axis;
+    return std::all_of(flight_.begin(), flight_.end(), [axis](const Frame& frame) {
+        return frame.kind == Frame::Kind::Counted && frame.axis == axis;
     });
 }
 
-bool LineStep::OnlyScansInFlight() const {
-    return std::all_of(flight_.begin(), flight_.end(),
-                       [](const Item& item) { return item.kind == ItemKind::Scan; });
+bool LineStep::ProbeOut(char axis) const {
+    return std::any_of(probes_.begin(), probes_.end(),
+                       [axis](const Probe& probe) { return probe.axis == axis; });
 }
 
-bool LineStep::NeedsLearning(char axis) const {
-    const char asked = ProbedAxis(axis);
-    return !KnownModel(asked) && !noModel_.contains(asked);
+// An axis that did not answer does not hold the line for the others.
+bool LineStep::OthersWait(char absentAxis) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Entry& entry) {
+        const char axis = TargetOf(entry);
+        return axis != absentAxis && !Absent(axis);
+    });
 }
 
-// Every line out that may or may not be answered has a settling line after it, so that the
-// next question's answer cannot be taken for its.
-bool LineStep::Delimited() const {
-    std::size_t settled = 0;
-    for (std::size_t i = 0; i < flight_.size(); ++i) {
-        const Item& item = flight_[i];
-        if ((item.kind == ItemKind::Settle || item.kind == ItemKind::Learn) && item.required)
-            settled = i + 1;
+bool LineStep::SendEntry(const Entry& entry) {
+    if (entry.write && !writes_.contains(entry.id)) {
+        // A write under "*" goes to each axis the scan found, each in a frame of its own.
+        const std::vector<char> axes = WriteAxes(entry.axis);
+        writes_[entry.id].parts = int(axes.size());
+        waiting_.pop_front();
+        for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
+            Entry part = entry;
+            part.axis = *axis;
+            waiting_.push_front(part);
+        }
+        return true;
     }
-    for (std::size_t i = settled; i < flight_.size(); ++i)
-        if (!flight_[i].required && flight_[i].closedAt == 0) return false;
+    const char axis = TargetOf(entry);
+    if (!FlightAllows(axis)) return false;
+    if (NeedsLearning(axis)) {
+        if (Absent(axis) && OthersWait(axis)) {
+            waiting_.pop_front();
+            EndEntry(entry);
+            return true;
+        }
+        if (flight_.empty()) Learn(axis);
+        return false;
+    }
+    // A frame closed by the probe's answer waits for the scan's probe of that axis, which the same
+    // code answers.
+    if (KnownLines(axis).size() > 1 && ProbeOut(axis)) return false;
+    return SendFrame(entry, axis);
+}
+
+// A counted line goes as it stands when it designates its own axis; otherwise after the
+// designation, without its own.
+bool LineStep::SendFrame(const Entry& entry, char axis) {
+    Frame frame;
+    frame.seq = ++nextSeq_;
+    frame.axis = axis;
+    frame.known = KnownAnswers(axis);
+    const auto sendCounted = [&](const QByteArray& line, int id) {
+        if (DesignationOf(line) == axis) return SendLine(line, frame.seq, id);
+        Designate(axis, frame.seq);
+        SendLine(WithoutDesignation(line), frame.seq, id);
+    };
+    const auto limitOf = [this](const Entry& question) {
+        return question.question.limitMs > 0 ? now_ + question.question.limitMs : 0;
+    };
+    if (entry.write) {
+        waiting_.pop_front();
+        writes_[entry.id].asked = true;
+        frame.lines.push_back({entry.id, true, 0});
+        sendCounted(entry.line, entry.id);
+        SendKnown(frame, false);
+    } else if (CommandOf(entry.line) == kModelQuery && KnownLines(axis).front().first == kModelQuery) {
+        // Its answer is the known one: the question closes its own frame.
+        waiting_.pop_front();
+        frame.knownQuestion = Counted{entry.id, false, limitOf(entry)};
+        sendCounted(entry.line, entry.id);
+        SendKnown(frame, true);
+    } else {
+        // A run shares a frame only behind a model text no answer can stand for.
+        const std::size_t longest = frame.known.size() == 1 ? kLongestRun : 1;
+        while (!waiting_.empty() && frame.lines.size() < longest) {
+            const Entry& next = waiting_.front();
+            const QByteArray command = CommandOf(next.line);
+            if (next.write || next.question.kind != Kind::Question || command == kModelQuery ||
+                command == kContinuousOutput || QuestionAxis(next.axis) != axis)
+                break;
+            frame.lines.push_back({next.id, false, limitOf(next)});
+            sendCounted(next.line, next.id);
+            waiting_.pop_front();
+        }
+        SendKnown(frame, false);
+    }
+    Push(std::move(frame));
     return true;
 }
 
-bool LineStep::Settling() const {
-    return std::any_of(flight_.begin(), flight_.end(), [](const Item& item) {
-        return (item.kind == ItemKind::Settle || item.kind == ItemKind::Learn) && item.required;
-    });
+// The lines whose answers close the frame, but for the first when the frame's own question is
+// that line.
+void LineStep::SendKnown(const Frame& frame, bool firstSent) {
+    const auto lines = KnownLines(frame.axis);
+    for (std::size_t i = firstSent ? 1 : 0; i < lines.size(); ++i)
+        SendLine(lines[i].first + CR, frame.seq);
 }
 
-bool LineStep::QuestionInFlight() const {
-    return std::any_of(flight_.begin(), flight_.end(), [](const Item& item) {
-        return ((item.kind == ItemKind::Question || item.kind == ItemKind::Scan) && !item.ended) ||
-               (item.kind == ItemKind::Learn && item.required);
-    });
-}
-
-bool LineStep::ContinuousInFlight() const {
-    return std::any_of(flight_.begin(), flight_.end(),
-                       [](const Item& item) { return item.kind == ItemKind::Continuous; });
-}
-
-LineStep::Go LineStep::SendWrite(const Entry& entry) {
-    const char axis = entry.axis;
-    const bool ownDesignation = DesignationOf(entry.line) != 0;
-    if (!FlightAllows(axis)) return Go::Block;
-    if (ContinuousInFlight()) {
-        // Its answer, if any, is lost in the driver's output: nothing can settle it.
-        if (!ownDesignation) Designate(axis, entry.id, entry.id, false);
-        SendLine(entry.line, entry.id, entry.id, false, 0);
-        Emit(Action::Type::WriteUnknown, entry.id, {}, true);
-        return Go::Sent;
+void LineStep::Push(Frame frame) {
+    if (flight_.empty()) {
+        frame.frontAt = now_;
+        frame.heardAtFront = heardCount_;
     }
-    // A write goes at once; while its axis's model text is not known, nothing can go with it to
-    // settle it, and the question after it learns the model text first.
-    const char asked = ProbedAxis(axis);
-    if (!ownDesignation) Designate(axis, entry.id, entry.id, false);
-    Item write{ItemKind::Write};
-    write.id = entry.id;
-    write.axis = axis;
-    write.asked = axis;
-    write.command = CommandOf(entry.line);
-    write.required = false;
-    if (Distinctive(asked)) write.excluded = *KnownModel(asked);
-    write.doubtful = Absent(axis);
-    write.unproven = NeedsLearning(axis);
-    const int seq = Push(write);
-    SendLine(entry.line, entry.id, entry.id, false, seq);
-    if (KnownModel(asked) && !Absent(axis)) PushSettle(axis, entry.id);
-    return Go::Sent;
+    flight_.push_back(std::move(frame));
 }
 
-LineStep::Go LineStep::SendQuestion(const Entry& entry) {
-    const Question& question = entry.question;
-    const char axis = question.axis;
-    if (question.kind == Kind::Scan) return SendScan(entry);
-    if (QuestionInFlight()) return Go::Wait;
-    if (Absent(axis) && OthersWaitFor(axis)) {
-        // An axis known not to answer does not hold the line for the others.
-        Emit(Action::Type::Unanswered, entry.id);
-        return Go::Sent;
+// The axis is asked "VER" twice on a line with nothing out (and under "*" without a scan the
+// probe twice too): the two answers of each, when they agree, are its model text and its code.
+void LineStep::Learn(char axis) {
+    Frame learn;
+    learn.kind = Frame::Kind::Learn;
+    learn.seq = ++nextSeq_;
+    learn.axis = axis;
+    Designate(axis, learn.seq);
+    SendLine(kModelQuery + CR, learn.seq);
+    SendLine(kModelQuery + CR, learn.seq);
+    if (!IsLetter(axis)) {
+        SendLine(kAxisProbe + CR, learn.seq);
+        SendLine(kAxisProbe + CR, learn.seq);
     }
-    if (!FlightAllows(axis)) return Go::Block;
-    if (ContinuousInFlight()) return Go::Wait;
-    if (!Delimited()) {
-        if (NeedsLearning(axis)) return Learn(axis, entry.id);
-        // An axis without a usable model text is settled by the line's quiet alone.
-        if (!KnownModel(ProbedAxis(axis))) return Go::Block;
-        PushSettle(axis, entry.id);
-    }
-    if (question.kind == Kind::Sync) {
-        if (!flight_.empty()) return Go::Block;
-        Emit(Action::Type::Answer, entry.id);
-        return Go::Sent;
-    }
-    const char own = DesignationOf(question.line);
-    if (own == 0) Designate(axis, entry.id, entry.id, false);
-    Item item{ItemKind::Question};
-    item.id = entry.id;
-    item.axis = axis;
-    item.asked = own != 0 ? own : axis;
-    item.command = CommandOf(question.line);
-    item.limitMs = question.limitMs;
-    const int seq = Push(item);
-    SendLine(question.line, entry.id, entry.id, false, seq);
-    if (item.command == kContinuousOutput) {
-        Item output{ItemKind::Continuous};
-        output.axis = axis;
-        output.asked = item.asked;
-        output.required = false;
-        Push(output);
-    }
-    return Go::Sent;
+    Push(std::move(learn));
 }
 
-// A probe of the scan goes once nothing but other probes can still be answered: its known answer
-// tells it from theirs.
-LineStep::Go LineStep::SendScan(const Entry& entry) {
-    if (QuestionInFlight()) return Go::Wait;
-    if (!OnlyScansInFlight()) return Go::Block;
-    const Question& question = entry.question;
-    Item item{ItemKind::Scan};
-    item.id = entry.id;
-    item.axis = item.asked = question.axis;
-    item.command = CommandOf(question.line);
-    item.expected = question.expected;
-    item.required = false;
-    item.limitMs = question.limitMs;
-    const int seq = Push(item);
-    SendLine(question.line, entry.id, entry.id, false, seq);
-    return Go::Sent;
+// A probe of the scan goes once no frame is out: its known answer tells it from any other line.
+bool LineStep::SendScan(const Entry& entry) {
+    if (!flight_.empty()) return false;
+    waiting_.pop_front();
+    const Probe probe{++nextSeq_, entry.id, entry.axis, entry.question.expected, now_};
+    SendLine(entry.line, probe.seq, entry.id);
+    probes_.push_back(probe);
+    return true;
 }
 
-// An axis whose model text is not known is asked "VER" twice, once no question is out: the first
-// two equal lines after what the lines out may still bring are its model text. Nothing else goes
-// until they have come.
-LineStep::Go LineStep::Learn(char axis, int entryId) {
-    if (QuestionInFlight() || ContinuousInFlight()) return Go::Block;
-    // The answers that writes took before say nothing of the text learnt now.
-    for (Reading& reading : readings_)
-        reading.written.clear();
-    const char asked = ProbedAxis(axis);
-    Designate(asked, 0, entryId, true);
-    for (const bool second : {false, true}) {
-        Item learn{ItemKind::Learn};
-        learn.axis = axis;
-        learn.asked = asked;
-        learn.command = kModelQuery;
-        learn.second = second;
-        const int seq = Push(learn);
-        SendLine(kModelQuery + CR, 0, entryId, true, seq);
+// The driver's continuous output goes alone: its first line answers it, the others are unasked,
+// until the line has been quiet for a reply time.
+bool LineStep::SendContinuous(const Entry& entry) {
+    if (!flight_.empty()) return false;
+    const char axis = TargetOf(entry);
+    waiting_.pop_front();
+    Frame output;
+    output.kind = Frame::Kind::Continuous;
+    output.seq = ++nextSeq_;
+    output.axis = axis;
+    const int limitMs = int(entry.question.limitMs);
+    output.lines.push_back({entry.id, false, limitMs > 0 ? now_ + limitMs : 0});
+    if (DesignationOf(entry.line) != axis) Designate(axis, output.seq);
+    SendLine(DesignationOf(entry.line) == axis ? entry.line : WithoutDesignation(entry.line),
+             output.seq, entry.id);
+    Push(std::move(output));
+    return true;
+}
+
+// An entry that never went out ends.
+void LineStep::EndEntry(const Entry& entry, bool lineLost) {
+    if (!entry.write) return EmitEnd(Action::Type::Unanswered, entry.id, false, false, lineLost);
+    if (writes_.contains(entry.id)) {
+        writes_[entry.id].lineLost |= lineLost;
+        return EndWritePart(entry.id, Action::Type::WriteUnknown, {}, 0, false);
     }
-    return Go::Block;
-}
-
-void LineStep::PushSettle(char axis, int entryId) {
-    const char asked = ProbedAxis(axis);
-    Designate(asked, 0, entryId, true);
-    Item settle{ItemKind::Settle};
-    settle.axis = axis;
-    settle.asked = asked;
-    settle.command = kModelQuery;
-    settle.expected = *KnownModel(asked);
-    const int seq = Push(settle);
-    SendLine(kModelQuery + CR, 0, entryId, true, seq);
-}
-
-// A line out whose answer need not come any more: a late answer of a question other than "VER"
-// is never the model text.
-void LineStep::MakeOptional(Item& item) {
-    if (!item.required) return;
-    item.required = false;
-    const char settledBy = ProbedAxis(item.axis);
-    if (item.kind == ItemKind::Question && item.command != kModelQuery && Distinctive(settledBy) &&
-        item.excluded.isEmpty())
-        item.excluded = *KnownModel(settledBy);
+    EmitEnd(Action::Type::WriteUnknown, entry.id, false, false, lineLost);
 }
 
 // ---- reading the answers
 
-bool LineStep::Accepts(const Item& item, const PendingLine& line, const Reading& reading) const {
-    if (item.closedAt != 0 && line.serial >= item.closedAt) return false;
-    switch (item.kind) {
-    case ItemKind::Write:
-    case ItemKind::Question:
-        return item.excluded.isEmpty() || line.text != item.excluded;
-    case ItemKind::Settle:
-    case ItemKind::Scan:
-        return line.text == item.expected;
-    case ItemKind::Learn:
-        return Readable(line.text) && (!item.second || line.text == reading.learnt);
-    case ItemKind::Continuous:
-        return true;
-    }
-    return false;
-}
-
-// While the lines are read as they come, a line out that must be answered is not passed over;
-// once the flight is given up (finalizing), any may have gone unanswered.
-bool LineStep::Skippable(const Item& item, bool finalizing) const {
-    return finalizing || !item.required || item.closedAt != 0;
-}
-
-// While a model text is learnt, a reading in which a write was answered with it does not stand,
-// whether the write took it before or after the text was learnt: no write is answered with a
-// model text (a refusal or "OK" are not taken for one).
-bool LineStep::WriteAnsweredWithModel(const Item& item, const PendingLine& line,
-                                      const Reading& reading) const {
-    if (line.text == kRefusal || line.text == kWriteDone) return false;
-    if (item.kind == ItemKind::Write)
-        return !reading.learnt.isEmpty() && line.text == reading.learnt;
-    if (item.kind != ItemKind::Learn || item.second) return false;
-    return std::find(reading.written.begin(), reading.written.end(), line.text) !=
-           reading.written.end();
-}
-
-void LineStep::Extend(const Reading& reading, const PendingLine& line, bool finalizing,
-                      std::vector<Reading>& out) const {
-    Reading passed = reading;
-    for (std::size_t q = reading.next; q < flight_.size(); ++q) {
-        const Item& item = flight_[q];
-        if (Accepts(item, line, passed) && !WriteAnsweredWithModel(item, line, passed)) {
-            Reading taken = passed;
-            taken.takers.push_back(q);
-            taken.next = item.kind == ItemKind::Continuous ? q : q + 1;
-            if (item.kind == ItemKind::Learn && !item.second) taken.learnt = line.text;
-            if (item.kind == ItemKind::Write) taken.written.push_back(line.text);
-            out.push_back(std::move(taken));
-        }
-        if (!Skippable(item, finalizing)) return;
-        if (item.required && item.closedAt == 0) ++passed.skipped;
-    }
-}
-
-std::optional<std::vector<LineStep::Reading>>
-LineStep::ReadAll(bool finalizing, std::vector<std::size_t>& unread) const {
-    std::vector<Reading> readings{Reading{}};
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        std::vector<Reading> next;
-        for (const Reading& reading : readings)
-            Extend(reading, lines_[i], finalizing, next);
-        Dedupe(next);
-        if (next.empty()) {
-            unread.push_back(i);
-            continue;
-        }
-        if (next.size() > kMostReadings) return std::nullopt;
-        readings = std::move(next);
-    }
-    return readings;
-}
-
-// The ways of reading the pending lines again, after a line out changed (it may go unanswered
-// now, or it can take no more lines).
-void LineStep::Reread() {
-    std::vector<std::size_t> unread;
-    auto readings = ReadAll(false, unread);
-    if (!readings) return GiveUp();
-    for (auto line = unread.rbegin(); line != unread.rend(); ++line) {
-        Emit(Action::Type::Discard, 0, lines_[*line].text);
-        lines_.erase(lines_.begin() + std::ptrdiff_t(*line));
-    }
-    readings_ = std::move(*readings);
-}
-
 void LineStep::Received(const std::vector<QByteArray>& lines, Ms now) {
     now_ = now;
     for (const QByteArray& line : lines)
-        TakeLine(line);
-    ResolveClosedFront();
+        Hear(line);
 }
 
-void LineStep::TakeLine(const QByteArray& text) {
+void LineStep::Hear(const QByteArray& line) {
     lastHeard_ = now_;
-    const PendingLine line{text, nextSerial_++};
-    if (quietNeeded_) return Emit(Action::Type::Discard, 0, text);
-    std::vector<Reading> next;
-    for (const Reading& reading : readings_)
-        Extend(reading, line, false, next);
-    Dedupe(next);
-    // A line that answers nothing sent: a driver's own output, or a line from another source.
-    if (next.empty()) return Emit(Action::Type::Unasked, 0, text);
-    lines_.push_back(line);
-    readings_ = std::move(next);
-    if (readings_.size() > kMostReadings) return GiveUp();
-    Commit();
-}
-
-// Puts each pending line to its item while every reading agrees on it; the items that every
-// reading passed over took no line.
-void LineStep::Commit() {
-    while (!lines_.empty()) {
-        if (ScanProbesAlike()) continue;
-        const std::size_t taker = readings_.front().takers.front();
-        if (!std::all_of(readings_.begin(), readings_.end(),
-                         [taker](const Reading& r) { return r.takers.front() == taker; })) {
-            std::size_t first = taker;
-            for (const Reading& reading : readings_)
-                first = std::min(first, reading.takers.front());
-            if (first > 0) ResolveFront(first, Silence::Spoke);
-            break;
+    ++heardCount_;
+    if (TakeProbeAnswer(line)) return;
+    if (flight_.empty()) return Emit(Action::Type::Unasked, 0, line);
+    Frame& front = flight_.front();
+    front.heard.push_back(line);
+    switch (front.kind) {
+    case Frame::Kind::Continuous:
+        if (front.heard.size() == 1 && front.lines.front().id != 0) {
+            Emit(Action::Type::Answer, std::exchange(front.lines.front().id, 0), line);
+            actions_.back().axis = front.axis;
+        } else {
+            Emit(Action::Type::Unasked, 0, line);
         }
-        CommitLine(taker);
+        return;
+    case Frame::Kind::Learn:
+        if (front.heard.size() == (IsLetter(front.axis) ? 2u : 4u)) CloseLearn();
+        return;
+    case Frame::Kind::Counted:
+        if (KnownPlaces(front)) CloseFront();
+        return;
     }
-    ResolveClosedFront();
 }
 
-// The scan asks each letter twice: a late answer to the first probe shows the axis as well as
-// the second's would, and goes to the second when the readings differ on nothing else.
-bool LineStep::ScanProbesAlike() {
-    std::vector<std::size_t> takers;
-    for (const Reading& reading : readings_)
-        takers.push_back(reading.takers.front());
-    Dedupe(takers);
-    if (takers.size() < 2) return false;
-    const Item& first = flight_[takers.front()];
-    const bool alike = std::all_of(takers.begin(), takers.end(), [&](std::size_t taker) {
-        const Item& item = flight_[taker];
-        return item.kind == ItemKind::Scan && item.asked == first.asked &&
-               item.expected == first.expected;
+// The answers of one axis's probes are alike: the oldest probe still asked takes the line.
+bool LineStep::TakeProbeAnswer(const QByteArray& line) {
+    const auto slot = std::find_if(probes_.begin(), probes_.end(),
+                                   [&](const Probe& probe) { return probe.expected == line; });
+    if (slot == probes_.end()) return false;
+    const auto asker = std::find_if(probes_.begin(), probes_.end(), [&](const Probe& probe) {
+        return probe.expected == line && probe.id != 0;
     });
-    if (!alike) return false;
-    const std::size_t chosen = *std::max_element(takers.begin(), takers.end());
-    std::erase_if(readings_,
-                  [chosen](const Reading& reading) { return reading.takers.front() != chosen; });
-    CommitLine(chosen);
+    if (asker != probes_.end()) {
+        Emit(Action::Type::Answer, std::exchange(asker->id, 0), line);
+        actions_.back().axis = asker->axis;
+    }
+    probes_.erase(slot);
     return true;
 }
 
-void LineStep::CommitLine(std::size_t taker) {
-    const QByteArray text = lines_.front().text;
-    lines_.erase(lines_.begin());
-    for (Reading& reading : readings_)
-        reading.takers.erase(reading.takers.begin());
-    ResolveFront(taker, Silence::Spoke);
-    Item& item = flight_.front();
-    Finish(item, &text, Silence::Spoke);
-    if (item.kind != ItemKind::Continuous) {
-        flight_.erase(flight_.begin());
-        Shift(1);
-    }
-    Dedupe(readings_);
+// The positions in `heard` of the frame's known answers, when they have all come: the last line
+// is the last of them, the others came in order after the least count of lines its questions
+// must have (a stray line may stand between them).
+std::optional<std::vector<std::size_t>> LineStep::KnownPlaces(const Frame& frame) const {
+    const std::vector<QByteArray>& heard = frame.heard;
+    const std::vector<QByteArray>& known = frame.known;
+    const std::size_t least = std::count_if(frame.lines.begin(), frame.lines.end(),
+                                            [](const Counted& line) { return !line.write; });
+    if (heard.size() < least + known.size() || heard.back() != known.back()) return std::nullopt;
+    std::vector<std::size_t> places;
+    for (std::size_t i = least; i + 1 < heard.size() && places.size() + 1 < known.size(); ++i)
+        if (heard[i] == known[places.size()]) places.push_back(i);
+    if (places.size() + 1 < known.size()) return std::nullopt;
+    places.push_back(heard.size() - 1);
+    return places;
 }
 
-// The readings after the first `count` items left the flight.
-void LineStep::Shift(std::size_t count) {
-    for (Reading& reading : readings_) {
-        for (std::size_t& taker : reading.takers)
-            taker -= count;
-        reading.next = reading.next > count ? reading.next - count : 0;
+void LineStep::CloseFront() {
+    Frame frame = std::move(flight_.front());
+    flight_.pop_front();
+    NextFront();
+    absent_.erase(frame.axis);
+    const std::vector<std::size_t> known = *KnownPlaces(frame);
+    if (frame.knownQuestion && frame.knownQuestion->id != 0) {
+        Emit(Action::Type::Answer, frame.knownQuestion->id, frame.heard[known.front()]);
+        actions_.back().axis = frame.axis;
     }
+    std::vector<QByteArray> lines;
+    for (std::size_t i = 0; i < frame.heard.size(); ++i)
+        if (std::find(known.begin(), known.end(), i) == known.end())
+            lines.push_back(frame.heard[i]);
+    GiveOut(frame, std::move(lines));
 }
 
-void LineStep::ResolveFront(std::size_t count, Silence silence) {
-    for (std::size_t i = 0; i < count; ++i)
-        Finish(flight_[i], nullptr, silence);
-    flight_.erase(flight_.begin(), flight_.begin() + std::ptrdiff_t(count));
-    Shift(count);
-}
-
-// The first items can take no more lines and no reading gave them one: they took none.
-void LineStep::ResolveClosedFront() {
-    while (!flight_.empty() && flight_.front().closedAt != 0 &&
-           std::none_of(readings_.begin(), readings_.end(), [](const Reading& reading) {
-               return std::find(reading.takers.begin(), reading.takers.end(), 0u) !=
-                      reading.takers.end();
-           })) {
-        ResolveFront(1, Silence::Expired);
-        Dedupe(readings_);
-    }
-}
-
-// What an item's end tells its asker: its answer, or how it went without one.
-void LineStep::Finish(Item& item, const QByteArray* line, Silence silence) {
-    if (line && item.kind != ItemKind::Write && item.kind != ItemKind::Continuous) {
-        absent_.erase(item.asked);
-        absent_.erase(item.axis);
-    }
-    switch (item.kind) {
-    case ItemKind::Write:
-        if (item.ended) return;
-        item.ended = true;
-        if (line) Emit(Action::Type::WriteAnswer, item.id, *line);
-        // An axis that never gave its model text may not be there at all: its silence alone
-        // after a write tells nothing; a line after it does.
-        else if (silence == Silence::Lost || item.doubtful ||
-                 (silence == Silence::Expired && item.unproven))
-            Emit(Action::Type::WriteUnknown, item.id, {}, true);
-        else
-            Emit(Action::Type::WriteTaken, item.id);
-        return;
-    case ItemKind::Settle:
-        if (line) Emit(Action::Type::Discard, 0, *line);
-        return;
-    case ItemKind::Learn:
-        if (!line) return;
-        if (item.second) {
-            modelTexts_[item.asked] = *line;
-            noModel_.erase(item.asked);
-        }
-        Emit(Action::Type::Discard, 0, *line);
-        return;
-    case ItemKind::Question:
-    case ItemKind::Scan:
-        if (item.ended) {
-            if (line) Emit(Action::Type::Discard, 0, *line);
-            return;
-        }
-        item.ended = true;
-        if (!line) return Emit(Action::Type::Unanswered, item.id, {}, true);
-        // An answer to "VER" is the axis's model text, known for sure once it is this question's
-        // (another driver may have come on the line since the text was learnt).
-        if (item.kind == ItemKind::Question && item.command == kModelQuery && Readable(*line) &&
-            *line != kRefusal && *line != kWriteDone && !noModel_.contains(item.asked))
-            modelTexts_[item.asked] = *line;
-        Emit(Action::Type::Answer, item.id, *line);
-        return;
-    case ItemKind::Continuous:
-        if (line) Emit(Action::Type::Unasked, 0, *line);
-        return;
-    }
-}
-
-// The line has been quiet for a reply time (or the flight is given up): every line out that
-// could be answered has been. Of the ways of reading the pending lines, those that leave the
-// fewest lines out unanswered that had to be answered stand; where they disagree, nothing can
-// be told of the lines out they disagree on.
-void LineStep::SettleByQuiet(bool finalizing) {
-    std::vector<std::size_t> unread;
-    auto all = ReadAll(finalizing, unread);
-    for (auto line = unread.rbegin(); line != unread.rend(); ++line) {
-        Emit(Action::Type::Discard, 0, lines_[*line].text);
-        lines_.erase(lines_.begin() + std::ptrdiff_t(*line));
-    }
-    if (!all || lines_.empty()) {
-        if (!all) {
-            for (const PendingLine& line : lines_)
-                Emit(Action::Type::Discard, 0, line.text);
-            lines_.clear();
-        }
-        readings_ = {Reading{}};
-        return;
-    }
-    const auto cost = [this](const Reading& reading) {
-        int unanswered = reading.skipped;
-        for (std::size_t q = reading.next; q < flight_.size(); ++q)
-            if (flight_[q].required && flight_[q].closedAt == 0) ++unanswered;
-        return unanswered;
+// The lines a frame heard before its known answers, counted.
+void LineStep::GiveOut(Frame& frame, std::vector<QByteArray> lines) {
+    const auto unasked = [&] {
+        for (QByteArray& line : lines)
+            Emit(Action::Type::Unasked, 0, std::move(line));
     };
-    int least = cost(all->front());
-    for (const Reading& reading : *all)
-        least = std::min(least, cost(reading));
-    std::vector<Reading> best;
-    for (const Reading& reading : *all)
-        if (cost(reading) == least) best.push_back(reading);
-    const bool agree = std::all_of(best.begin(), best.end(), [&](const Reading& reading) {
-        return reading.takers == best.front().takers;
-    });
+    if (frame.lines.empty()) return unasked();
+    if (frame.lines.front().write) {
+        const int id = frame.lines.front().id;
+        if (lines.empty()) return EndWritePart(id, Action::Type::WriteTaken, {}, frame.axis, false);
+        if (lines.size() == 1 && (lines[0] == kRefusal || lines[0] == kWriteDone))
+            return EndWritePart(id, Action::Type::WriteAnswer, lines[0], frame.axis, false);
+        EndWritePart(id, Action::Type::WriteUnknown, {}, frame.axis, true);
+        return unasked();
+    }
+    if (lines.size() != frame.lines.size()) {
+        for (const Counted& question : frame.lines)
+            if (question.id != 0) EmitEnd(Action::Type::Unanswered, question.id, true, true);
+        return unasked();
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (frame.lines[i].id == 0) continue;
+        Emit(Action::Type::Answer, frame.lines[i].id, lines[i]);
+        actions_.back().axis = frame.axis;
+    }
+}
+
+// One axis's part of a write has ended; the write ends with its last part. A refusal of any axis
+// is the write's answer, with that axis.
+void LineStep::EndWritePart(int id, Action::Type type, const QByteArray& line, char axis,
+                            bool doubt) {
+    const auto found = writes_.find(id);
+    if (found == writes_.end()) return; // withdrawn
+    WriteTally& tally = found->second;
+    if (type == Action::Type::WriteAnswer && (!tally.answer || tally.answer->first == kWriteDone))
+        tally.answer = std::pair(line, axis);
+    if (type == Action::Type::WriteUnknown) {
+        tally.unknown = true;
+        tally.doubt |= doubt;
+    }
+    if (--tally.parts > 0) return;
+    const WriteTally done = std::move(tally);
+    writes_.erase(found);
+    const bool refused = done.answer && done.answer->first != kWriteDone;
+    if (done.unknown && !refused)
+        return EmitEnd(Action::Type::WriteUnknown, id, done.asked, done.doubt, done.lineLost);
+    if (!done.answer) return Emit(Action::Type::WriteTaken, id);
+    Emit(Action::Type::WriteAnswer, id, done.answer->first);
+    actions_.back().axis = done.answer->second;
+}
+
+// The answers of a learning pair: its model text (and code) when each two agree. Otherwise a
+// stray line came between: the line goes out of step and the pair is asked again; what waits for
+// an axis whose pair disagrees twice in a row ends unanswered.
+void LineStep::CloseLearn() {
+    const Frame learn = std::move(flight_.front());
+    flight_.pop_front();
+    NextFront();
+    const auto& heard = learn.heard;
+    const bool agree = heard[0] == heard[1] && Readable(heard[0]) &&
+                       (heard.size() == 2 || (heard[2] == heard[3] && Readable(heard[2])));
+    for (const QByteArray& line : heard)
+        Emit(Action::Type::Discard, 0, line);
     if (agree) {
-        readings_ = {best.front()};
-        Commit();
+        modelTexts_[learn.axis] = heard[0];
+        if (heard.size() == 4) codes_[learn.axis] = heard[2];
+        absent_.erase(learn.axis);
+        failures_.erase(learn.axis);
         return;
     }
-    std::size_t last = 0;
-    for (const Reading& reading : best)
-        last = std::max(last, reading.takers.back());
-    for (std::size_t q = 0; q <= last; ++q) {
-        // The line item q took in each reading (lines_.size(): none).
-        std::vector<std::size_t> took;
-        for (const Reading& reading : best) {
-            const auto found = std::find(reading.takers.begin(), reading.takers.end(), q);
-            took.push_back(found == reading.takers.end()
-                               ? lines_.size()
-                               : std::size_t(found - reading.takers.begin()));
-        }
-        const bool same = std::all_of(took.begin(), took.end(),
-                                      [&](std::size_t line) { return line == took.front(); });
-        if (!same)
-            Finish(flight_[q], nullptr, Silence::Lost);
-        else if (took.front() < lines_.size())
-            Finish(flight_[q], &lines_[took.front()].text, Silence::Spoke);
-        else
-            Finish(flight_[q], nullptr, Silence::Spoke);
-    }
-    flight_.erase(flight_.begin(), flight_.begin() + std::ptrdiff_t(last + 1));
-    lines_.clear();
-    readings_ = {Reading{}};
+    OutOfStep();
+    if (++failures_[learn.axis] < 2) return;
+    failures_.erase(learn.axis);
+    FailWaiting(learn.axis);
 }
 
-// Every line out ends: what can be read of the pending lines is, the rest went unanswered.
-void LineStep::CloseFlight() {
-    SettleByQuiet(true);
-    for (Item& item : flight_)
-        Finish(item, nullptr, Silence::Lost);
-    flight_.clear();
-    lines_.clear();
-    readings_ = {Reading{}};
-}
-
-// Too many ways to read the lines: the step gives up on the lines out and waits for the line's
-// quiet before anything more goes.
-void LineStep::GiveUp() {
-    for (const PendingLine& line : lines_)
-        Emit(Action::Type::Discard, 0, line.text);
-    lines_.clear();
-    readings_ = {Reading{}};
-    for (Item& item : flight_)
-        Finish(item, nullptr, Silence::Lost);
-    flight_.clear();
-    quietNeeded_ = true;
+void LineStep::NextFront() {
+    if (flight_.empty()) return;
+    flight_.front().frontAt = now_;
+    flight_.front().heardAtFront = heardCount_;
 }
 
 // ---- time
 
-// The first line out that need not be answered has had its reply time once the line has been
-// quiet that long since it went: the driver answers in order.
-// A question that went unanswered was answered later than a driver answers: its answer may be
-// later still, up to a settling line's limit. The driver's continuous output has its reply time
-// after the last line sent too (the line that stops it).
-std::optional<LineStep::Ms> LineStep::ExpiryOf(const Item& item) const {
-    if (item.required || item.closedAt != 0) return std::nullopt;
-    const bool overdue = item.kind == ItemKind::Question && item.told;
-    const Ms from = std::max(
-        {item.sentAt, lastHeard_, item.kind == ItemKind::Continuous ? lastSent_ : item.sentAt});
-    return from + (overdue ? kProbeLimitMs : kReplyTimeMs);
-}
-
-void LineStep::ExpireFront() {
-    while (!flight_.empty()) {
-        Item& front = flight_.front();
-        const auto at = ExpiryOf(front);
-        if (!at || now_ < *at) return;
-        front.closedAt = nextSerial_;
-        const int seq = front.seq;
-        ResolveClosedFront();
-        if (!flight_.empty() && flight_.front().seq == seq) return;
-    }
-}
-
 void LineStep::Tick(Ms now) {
     now_ = now;
-    bool changed = false;
-    for (Item& item : flight_) {
-        const bool asked = item.kind == ItemKind::Question || item.kind == ItemKind::Scan;
-        if (asked && !item.ended && item.limitMs > 0 && now >= item.sentAt + item.limitMs) {
-            item.ended = item.told = true;
-            MakeOptional(item);
-            Emit(Action::Type::Unanswered, item.id, {}, true);
-            changed = true;
+    ExpireQuestions();
+    ExpireProbes();
+    if (!flight_.empty()) {
+        Frame& front = flight_.front();
+        if (front.kind != Frame::Kind::Continuous && now >= front.frontAt + kFrameLimitMs) {
+            FrontTimedOut();
+        } else if (front.kind == Frame::Kind::Continuous && now >= QuietAt()) {
+            // The output has ended once the line has been quiet for a reply time.
+            flight_.pop_front();
+            NextFront();
         }
-        if (item.required && item.giveUpAt != 0 && now >= item.giveUpAt) {
-            MakeOptional(item);
-            changed = true;
-        }
-    }
-    for (const Item& item : flight_)
-        if ((item.kind == ItemKind::Settle || item.kind == ItemKind::Learn) && item.required &&
-            now >= item.sentAt + kProbeLimitMs)
-            return ProbeTimedOut(item);
-    if (changed) {
-        Reread();
-        Commit();
-    }
-    ExpireFront();
-    if (!lines_.empty() && now >= QuietAt()) {
-        SettleByQuiet(false);
-        ResolveClosedFront();
-        ExpireFront();
     }
     if (quietNeeded_ && now >= QuietAt()) quietNeeded_ = false;
 }
 
-// A settling line without its answer in its limit. When nothing at all came since it went, its
-// axis is absent: every line out to it went unanswered, and the questions waiting for it end.
-// When lines came but not the one it waited for, the axis answers but not with the model text
-// the step knew: it is learnt again (or, when its answers to "VER" did not agree, the axis is
-// settled by the line's quiet from now on).
-void LineStep::ProbeTimedOut(Item probe) {
-    const bool silent = nextSerial_ == probe.heardBefore;
-    CloseFlight();
-    if (silent) {
-        absent_.insert(probe.axis);
-        absent_.insert(probe.asked);
-        FailWaiting(probe.axis);
-    } else if (probe.kind == ItemKind::Learn) {
-        noModel_.insert(probe.asked);
-    } else {
-        modelTexts_.erase(probe.asked);
+// A question's asker stops waiting at its limit; the question keeps its place in its frame.
+void LineStep::ExpireQuestions() {
+    const auto expire = [this](Counted& question) {
+        if (question.id != 0 && question.limitAt != 0 && now_ >= question.limitAt)
+            EmitEnd(Action::Type::Unanswered, std::exchange(question.id, 0), true);
+    };
+    for (Frame& frame : flight_) {
+        for (Counted& line : frame.lines)
+            if (!line.write) expire(line);
+        if (frame.knownQuestion) expire(*frame.knownQuestion);
     }
 }
 
-// ---- the port
+// A driver answers its probe within a reply time; a later answer is a stray line.
+void LineStep::ExpireProbes() {
+    std::erase_if(probes_, [this](const Probe& probe) {
+        if (now_ < probe.sentAt + kReplyTimeMs) return false;
+        if (probe.id != 0) EmitEnd(Action::Type::Unanswered, probe.id, true);
+        return true;
+    });
+}
 
-// The sends from the failed one to the end of its batch did not go: what they went for ends, and
-// what went of the line is not known (the next line designates again).
+// The first frame's known answers did not come in its limit. When nothing at all came meanwhile,
+// its axis is absent; otherwise it answers, but not as the step knew it: its model text is
+// learnt again.
+void LineStep::FrontTimedOut() {
+    const Frame& front = flight_.front();
+    const char axis = front.axis;
+    // A learning pair without both its answers had no answer of the axis: a line that came is
+    // a stray one.
+    const bool silent =
+        front.kind == Frame::Kind::Learn || heardCount_ == front.heardAtFront;
+    EndFlight(false);
+    modelTexts_.erase(axis);
+    if (silent) {
+        absent_.insert(axis);
+        FailWaiting(axis);
+    }
+    OutOfStep();
+}
+
+void LineStep::OutOfStep() {
+    quietNeeded_ = true;
+}
+
+std::optional<LineStep::Ms> LineStep::NextDeadline() const {
+    std::optional<Ms> next;
+    const auto consider = [&next](Ms at) { next = next ? std::min(*next, at) : at; };
+    const auto limitOf = [&](const Counted& question) {
+        if (question.id != 0 && question.limitAt != 0) consider(question.limitAt);
+    };
+    for (const Frame& frame : flight_) {
+        for (const Counted& line : frame.lines)
+            if (!line.write) limitOf(line);
+        if (frame.knownQuestion) limitOf(*frame.knownQuestion);
+    }
+    for (const Probe& probe : probes_)
+        consider(probe.sentAt + kReplyTimeMs);
+    if (!flight_.empty()) {
+        const Frame& front = flight_.front();
+        consider(front.kind == Frame::Kind::Continuous ? QuietAt()
+                                                       : front.frontAt + kFrameLimitMs);
+    }
+    if (quietNeeded_) consider(QuietAt());
+    return next;
+}
+
+// ---- ends
+
+void LineStep::EndFrame(Frame& frame, bool asked, bool lineLost) {
+    for (const Counted& line : frame.lines) {
+        if (line.id == 0) continue;
+        if (!line.write) {
+            EmitEnd(Action::Type::Unanswered, line.id, asked, false, lineLost);
+        } else if (writes_.contains(line.id)) {
+            writes_[line.id].lineLost |= lineLost;
+            EndWritePart(line.id, Action::Type::WriteUnknown, {}, 0, false);
+        }
+    }
+    if (frame.knownQuestion && frame.knownQuestion->id != 0)
+        EmitEnd(Action::Type::Unanswered, frame.knownQuestion->id, asked, false, lineLost);
+}
+
+// Every frame and probe out ends, each line of it told once.
+void LineStep::EndFlight(bool lineLost) {
+    std::deque<Frame> ended = std::exchange(flight_, {});
+    for (Frame& frame : ended)
+        EndFrame(frame, true, lineLost);
+    for (const Probe& probe : std::exchange(probes_, {}))
+        if (probe.id != 0) EmitEnd(Action::Type::Unanswered, probe.id, true, false, lineLost);
+}
+
+void LineStep::EndWaiting(bool lineLost) {
+    for (const Entry& entry : std::exchange(waiting_, {}))
+        EndEntry(entry, lineLost);
+}
+
+// The axis did not answer: what waits for it ends.
+void LineStep::FailWaiting(char axis) {
+    std::deque<Entry> kept;
+    std::vector<Entry> failed;
+    for (Entry& entry : waiting_) {
+        if (TargetOf(entry) == axis && entry.question.kind != Kind::Scan)
+            failed.push_back(std::move(entry));
+        else
+            kept.push_back(std::move(entry));
+    }
+    waiting_ = std::move(kept);
+    for (const Entry& entry : failed)
+        EndEntry(entry);
+}
+
+// The frame the send carried, and every line of it, did not go; what went of the batch is not
+// known, so the line goes out of step and designates afresh.
 void LineStep::SendFailed(const Action& send, Ms now) {
     now_ = now;
     designation_ = 0;
-    const auto failed = std::find_if(sent_.begin(), sent_.end(), [&](const SentLine& line) {
-        return line.serial == send.serial;
-    });
-    if (failed == sent_.end()) return;
-    std::set<int> items;
-    std::vector<int> entries;
-    auto end = failed;
-    for (; end != sent_.end() && end->batch == failed->batch; ++end) {
-        if (end->itemSeq != 0) items.insert(end->itemSeq);
-        if (end->entryId != 0 &&
-            std::find(entries.begin(), entries.end(), end->entryId) == entries.end())
-            entries.push_back(end->entryId);
+    OutOfStep();
+    const auto frame = std::find_if(flight_.begin(), flight_.end(),
+                                    [&](const Frame& f) { return f.seq == send.frame; });
+    if (frame != flight_.end()) {
+        const bool front = frame == flight_.begin();
+        Frame failed = std::move(*frame);
+        flight_.erase(frame);
+        if (front) NextFront();
+        EndFrame(failed, false, false);
     }
-    sent_.erase(failed, end);
-    std::vector<Item> unsent;
-    std::erase_if(flight_, [&](const Item& item) {
-        if (!items.contains(item.seq)) return false;
-        unsent.push_back(item);
-        return true;
-    });
-    for (const int id : entries) {
-        const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
-                                          [id](const Entry& entry) { return entry.id == id; });
-        bool write = false;
-        if (waiting != waiting_.end()) {
-            write = waiting->type == Entry::Type::Write;
-            waiting_.erase(waiting);
-        } else {
-            const auto own = std::find_if(unsent.begin(), unsent.end(),
-                                          [id](const Item& item) { return item.id == id; });
-            if (own == unsent.end()) continue; // its own line went before the failure
-            write = own->kind == ItemKind::Write;
-        }
-        Emit(write ? Action::Type::WriteUnknown : Action::Type::Unanswered, id);
+    const auto probe = std::find_if(probes_.begin(), probes_.end(),
+                                    [&](const Probe& p) { return p.seq == send.frame; });
+    if (probe != probes_.end()) {
+        if (probe->id != 0) EmitEnd(Action::Type::Unanswered, probe->id, false);
+        probes_.erase(probe);
     }
-    Reread();
-    Commit();
 }
 
-// What had come in and what waited to go out is gone, and with it perhaps the answer to any line
-// out: the questions out end, and no line out need be answered any more.
+// What had come in and what was still to go is gone, and with it perhaps the answers of every
+// line out: they end, and the line is out of step.
 void LineStep::Purged(Ms now) {
     now_ = now;
-    for (Item& item : flight_) {
-        item.doubtful = true;
-        if ((item.kind == ItemKind::Question || item.kind == ItemKind::Scan) && !item.ended) {
-            item.ended = item.told = true;
-            Emit(Action::Type::Unanswered, item.id, {}, true);
-        }
-        MakeOptional(item);
-    }
-    Reread();
-    Commit();
+    EndFlight(false);
+    OutOfStep();
 }
 
-void LineStep::EndFlightAndWaiting(bool lineLost) {
-    for (Item& item : flight_) {
-        item.doubtful = true;
-        if (item.ended) continue;
-        if (item.kind == ItemKind::Question || item.kind == ItemKind::Scan) {
-            item.ended = item.told = true;
-            Emit(Action::Type::Unanswered, item.id, {}, true, lineLost);
-        } else if (item.kind == ItemKind::Write) {
-            item.ended = true;
-            Emit(Action::Type::WriteUnknown, item.id, {}, true, lineLost);
-        }
-        MakeOptional(item);
-    }
-    for (const Entry& entry : waiting_)
-        Emit(entry.type == Entry::Type::Write ? Action::Type::WriteUnknown
-                                              : Action::Type::Unanswered,
-             entry.id, {}, false, lineLost);
-    waiting_.clear();
-}
-
-// A closed port takes nothing more: every question and write ends now, once. Whatever was still
-// to be answered may come after the port reopens, and answers nothing then.
+// A closed port takes nothing more: every line out or waiting ends now, once. What was still to
+// be answered may come after the port reopens: the line waits for its quiet then.
 void LineStep::PortClosed(Ms now) {
     now_ = now;
     portOpen_ = false;
-    EndFlightAndWaiting(false);
-    Reread();
-    Commit();
+    if (!flight_.empty() || !probes_.empty()) OutOfStep();
+    EndFlight(false);
+    EndWaiting(false);
 }
 
 void LineStep::PortOpened(Ms now, bool sameLine, bool sameDevice) {
     now_ = now;
     portOpen_ = true;
     if (!sameDevice) {
-        // Another device: nothing sent before will be answered on it.
-        for (const PendingLine& line : lines_)
-            Emit(Action::Type::Discard, 0, line.text);
-        lines_.clear();
-        flight_.clear();
-        readings_ = {Reading{}};
+        // Another device: nothing sent before is answered on it.
         designation_ = 0;
+        quietNeeded_ = false;
     }
     if (sameLine) return;
     modelTexts_.clear();
+    codes_.clear();
     absent_.clear();
-    noModel_.clear();
-    LoosenFlight();
+    failures_.clear();
 }
 
-// At another rate the answers still to come arrive garbled: any line, or none, may be theirs.
-void LineStep::LoosenFlight() {
-    for (Item& item : flight_) {
-        if (item.kind == ItemKind::Continuous) continue;
-        item.kind = ItemKind::Question;
-        item.ended = true;
-        item.required = false;
-        item.expected.clear();
-        item.excluded.clear();
-    }
-    Reread();
-    Commit();
-}
-
-// Nothing more comes on a lost line: every question and write ends, and the line starts afresh
+// Nothing more comes on a lost line: every line out or waiting ends, and the line starts afresh
 // with whatever device is opened next.
 void LineStep::LineLost() {
-    EndFlightAndWaiting(true);
-    flight_.clear();
-    lines_.clear();
-    readings_ = {Reading{}};
+    EndFlight(true);
+    EndWaiting(true);
     Forget();
 }
 
 void LineStep::Forget() {
     modelTexts_.clear();
+    codes_.clear();
     absent_.clear();
-    noModel_.clear();
+    failures_.clear();
     quietNeeded_ = false;
     designation_ = 0;
-}
-
-// The axis did not answer its settling line: the questions that wait for it end unanswered.
-void LineStep::FailWaiting(char axis) {
-    std::deque<Entry> kept;
-    for (Entry& entry : waiting_) {
-        if (entry.type == Entry::Type::Question && entry.question.kind != Kind::Scan &&
-            entry.axis == axis)
-            Emit(Action::Type::Unanswered, entry.id);
-        else
-            kept.push_back(std::move(entry));
-    }
-    waiting_ = std::move(kept);
-}
-
-// An axis that is known not to answer does not hold the line for the others: its question ends
-// at once while something for another axis waits, and is asked again only when nothing does.
-bool LineStep::OthersWaitFor(char absentAxis) const {
-    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Entry& entry) {
-        return entry.axis != absentAxis && !Absent(entry.axis);
-    });
-}
-
-void LineStep::SetScannedAxes(const QByteArray& letters) {
-    scannedAxes_ = letters;
-}
-
-std::optional<LineStep::Ms> LineStep::NextDeadline() const {
-    std::optional<Ms> next;
-    const auto consider = [&next](Ms at) { next = next ? std::min(*next, at) : at; };
-    for (const Item& item : flight_) {
-        const bool asked = item.kind == ItemKind::Question || item.kind == ItemKind::Scan;
-        if (asked && !item.ended && item.limitMs > 0) consider(item.sentAt + item.limitMs);
-        if (item.required && item.giveUpAt != 0) consider(item.giveUpAt);
-        if ((item.kind == ItemKind::Settle || item.kind == ItemKind::Learn) && item.required)
-            consider(item.sentAt + kProbeLimitMs);
-    }
-    if (!flight_.empty())
-        if (const auto at = ExpiryOf(flight_.front())) consider(*at);
-    if (!lines_.empty() || quietNeeded_) consider(QuietAt());
-    return next;
-}
-
-bool LineStep::Pending(int id) const {
-    if (std::any_of(waiting_.begin(), waiting_.end(),
-                    [id](const Entry& entry) { return entry.id == id; }))
-        return true;
-    return std::any_of(flight_.begin(), flight_.end(),
-                       [id](const Item& item) { return item.id == id && !item.ended; });
-}
-
-int LineStep::QuestionOut() const {
-    for (const Item& item : flight_)
-        if ((item.kind == ItemKind::Question || item.kind == ItemKind::Scan) && !item.ended)
-            return item.id;
-    return 0;
-}
-
-std::optional<QByteArray> LineStep::ModelText(char axis) const {
-    return KnownModel(axis);
 }

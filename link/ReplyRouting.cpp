@@ -39,9 +39,9 @@ void RouteReply(TRequestId id, QObject* sender) {
     receive(sender);
 }
 
-void RouteNoAnswer(TRequestId id, bool asked) {
+void RouteNoAnswer(TRequestId id, bool asked, bool doubt) {
     const Receiver* receiver = Find(id);
     if (!receiver || !receiver->noAnswer) return;
     const NoAnswerReceiver noAnswer = receiver->noAnswer;
-    noAnswer(asked);
+    noAnswer(asked, doubt);
 }

@@ -10,9 +10,10 @@
 // A receive routine; its sender is the data module.
 using ReplyReceiver = std::function<void(QObject* sender)>;
 // What a receiver does when its question ended without its answer: `asked` tells whether the
-// question went out (its limit ran out) or never could (its axis did not answer the probe before
-// it, or its send failed).
-using NoAnswerReceiver = std::function<void(bool asked)>;
+// question went out (its limit ran out, its axis fell silent) or never could (its axis did not
+// answer "VER", or its send failed); `doubt`, that it went out and its frame held more or fewer
+// answers than lines, so that none could be given out.
+using NoAnswerReceiver = std::function<void(bool asked, bool doubt)>;
 
 // Makes `receive` (and `noAnswer`) the routines of `id` for as long as `window` lives; a window
 // created later takes the id over.
@@ -23,4 +24,4 @@ void SetReplyReceiver(TRequestId id, QObject* window, ReplyReceiver receive,
 // ridPrmSend, any unknown id) or whose window is gone takes nothing: the line is only kept.
 void RouteReply(TRequestId id, QObject* sender);
 // Tells the receiver of `id` that its question ended without its answer.
-void RouteNoAnswer(TRequestId id, bool asked);
+void RouteNoAnswer(TRequestId id, bool asked, bool doubt = false);

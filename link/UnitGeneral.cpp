@@ -20,12 +20,6 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-// The receivers that get ReplyReceived set before they are called (their chains test it).
-bool SetsReplyReceivedFirst(TRequestId id) {
-    return id == ridPrm || id == ridDataTable || id == ridAlarmList || id == ridProgramUpload ||
-           id == ridPrmLock;
-}
-
 } // namespace
 
 TmdlGeneral::TmdlGeneral(QObject* owner)
@@ -48,7 +42,6 @@ void TmdlGeneral::mdlGeneralCreate() {
     RxBuffer[0] = CR;
     RxIndex = 0;
     RequestId = ridNone;
-    replyReceived_ = false;
     lastReply_.clear();
     // The port calls these from the event loop: they go through the guard, as every handler does.
     Comm1->OnCommReceive = [this](QObject* sender, std::uint16_t count) {
@@ -118,7 +111,6 @@ void TmdlGeneral::NoteDesignation(const QByteArray& line) {
 }
 
 Ticket TmdlGeneral::SendWrite(const QByteArray& line, TRequestId requestId, char axis) {
-    replyReceived_ = false;
     Comm1->CheckOpen(); // a closed port takes nothing, not even for later
     const QByteArray wire = CommandLine(line);
     NoteDesignation(wire);
@@ -145,8 +137,8 @@ void TmdlGeneral::SendCommand(const QString& line, TRequestId requestId, char ax
 Ticket TmdlGeneral::SendQuestion(const QByteArray& line, TRequestId requestId, int limitMs,
                                  char axis) {
     const QByteArray wire = CommandLine(line);
-    if (LineStep::CommandOf(wire).isEmpty() && LineStep::DesignationOf(wire) != 0) {
-        // A bare designation is never answered: it goes out as the write it is.
+    if (LineStep::CommandOf(wire).isEmpty()) {
+        // A bare designation or a blank line is never answered: it goes out as the write it is.
         SendCommand(wire, requestId);
         auto state = std::make_shared<QuestionState>();
         state->outcome = QuestionState::Outcome::Unanswered;
@@ -164,10 +156,6 @@ Ticket TmdlGeneral::SendQuestion(const QString& line, TRequestId requestId, int 
 
 Ticket TmdlGeneral::AskScanProbe(const QByteArray& line, const QByteArray& expected) {
     return Ask({0, CommandLine(line), LineStep::Kind::Scan, kNoReplyLimit, 0, expected}, ridNone);
-}
-
-Ticket TmdlGeneral::BringInStep(char axis) {
-    return Ask({0, {}, LineStep::Kind::Sync, kNoReplyLimit, AxisFor(axis), {}}, ridNone);
 }
 
 Ticket TmdlGeneral::Ask(LineStep::Question question, TRequestId requestId) {
@@ -239,61 +227,54 @@ void TmdlGeneral::RunStep(const std::function<void()>& input, bool raise, int ca
 }
 
 // Carries out the step's actions in their order. A receiver called from here may ask or write
-// itself; what that gives is carried out at once, inside its call. Lines the step sends one
-// behind another (a write and its settling "VER", a "VER" and its question) go out in one write.
+// itself; what that gives is carried out at once, inside its call.
 void TmdlGeneral::Carry() {
     for (std::vector<LineStep::Action> actions = step_.TakeActions(); !actions.empty();
-         actions = step_.TakeActions()) {
-        bool sendFailed = false;
-        for (auto action = actions.begin(); action != actions.end(); ++action) {
-            switch (action->type) {
-            case LineStep::Action::Type::Send: {
-                const auto sends = std::find_if(action, actions.end(), [](const auto& next) {
-                    return next.type != LineStep::Action::Type::Send;
-                });
-                if (!sendFailed) sendFailed = !Transmit(action, sends);
-                action = std::prev(sends);
-                break;
+         actions = step_.TakeActions())
+        CarryBatch(actions);
+}
+
+// Lines the step sends one behind another (a frame's lines and its known line) go out in one
+// write. Once a write fails, none of the batch's later lines go: the step hears of each.
+void TmdlGeneral::CarryBatch(const std::vector<LineStep::Action>& actions) {
+    using Type = LineStep::Action::Type;
+    bool sendFailed = false;
+    for (auto action = actions.begin(); action != actions.end(); ++action) {
+        if (action->type == Type::Send) {
+            const auto sends = std::find_if(action, actions.end(),
+                                            [](const auto& next) { return next.type != Type::Send; });
+            if (sendFailed || !Transmit(action, sends)) {
+                sendFailed = true;
+                for (auto send = action; send != sends; ++send)
+                    step_.SendFailed(*send, Now());
             }
-            case LineStep::Action::Type::Answer:
-            case LineStep::Action::Type::Unanswered:
-            case LineStep::Action::Type::WriteAnswer:
-            case LineStep::Action::Type::WriteTaken:
-            case LineStep::Action::Type::WriteUnknown:
-            case LineStep::Action::Type::Unasked:
-                // A receiver that raises does not keep the other questions from their ends.
-                try {
-                    if (action->type == LineStep::Action::Type::Unasked)
-                        ++unaskedInChunk_;
-                    else
-                        Resolve(*action);
-                } catch (...) {
-                    if (receiverFailure_ && !*receiverFailure_)
-                        *receiverFailure_ = std::current_exception();
-                }
-                break;
-            case LineStep::Action::Type::Discard:
-                break;
-            }
+            action = std::prev(sends);
+            continue;
+        }
+        // A receiver that raises does not keep the other questions from their ends.
+        try {
+            if (action->type == Type::Unasked)
+                ++unaskedInChunk_;
+            else if (action->type != Type::Discard)
+                Resolve(*action);
+        } catch (...) {
+            if (receiverFailure_ && !*receiverFailure_)
+                *receiverFailure_ = std::current_exception();
         }
     }
 }
 
 // Sends the lines of [first, last) in one write. A send names the screen that holds the line
-// after it: the asker of its question, or the writer. When the write fails, none of them is known
-// to have gone out whole: the step takes up again from each of them.
+// after it: the asker of its question, or the writer.
 bool TmdlGeneral::Transmit(std::vector<LineStep::Action>::const_iterator first,
                            std::vector<LineStep::Action>::const_iterator last) {
     QByteArray lines;
     for (auto send = first; send != last; ++send)
         lines += send->line;
-    replyReceived_ = false;
     try {
         Comm1->SendString(lines);
     } catch (const platform::ECommError&) {
         if (callFailure_ && !*callFailure_) *callFailure_ = std::current_exception();
-        for (auto send = first; send != last; ++send)
-            step_.SendFailed(*send, Now());
         return false;
     }
     for (auto send = first; send != last; ++send) {
@@ -315,6 +296,7 @@ void TmdlGeneral::Resolve(const LineStep::Action& action) {
     QuestionState& state = *asked.state;
     if (action.type == LineStep::Action::Type::Answer) {
         state.answer = action.line;
+        state.axis = action.axis;
         state.tooLong = action.tooLong;
         state.outcome = QuestionState::Outcome::Answered;
         Deliver(action.line, action.tooLong, asked.receiver);
@@ -322,10 +304,11 @@ void TmdlGeneral::Resolve(const LineStep::Action& action) {
     }
     state.outcome = QuestionState::Outcome::Unanswered;
     state.asked = action.asked;
+    state.doubt = action.doubt;
     // A lost line has told the user itself; a caller whose own send failed has its error; a
     // program that ends tells nobody.
     if (!action.lineLost && action.id != callQuestion_ && !ui::QuitRequested())
-        RouteNoAnswer(asked.receiver, action.asked);
+        RouteNoAnswer(asked.receiver, action.asked, action.doubt);
 }
 
 // A write's answer goes to its writer: the terminal and the editor's reply pane show it.
@@ -334,15 +317,11 @@ void TmdlGeneral::ResolveWrite(const LineStep::Action& action, const AskedQuesti
     switch (action.type) {
     case LineStep::Action::Type::WriteAnswer:
         state.answer = action.line;
+        state.axis = action.axis;
         state.tooLong = action.tooLong;
         state.outcome = QuestionState::Outcome::Answered;
-        if (asked.receiver == ridTerminal || asked.receiver == ridEditReply) {
+        if (asked.receiver == ridTerminal || asked.receiver == ridEditReply)
             Deliver(action.line, action.tooLong, asked.receiver);
-        } else {
-            lastReply_ = action.line.left(LineStep::kLongestReply);
-            lastReplyTooLong_ = action.tooLong;
-            replyReceived_ = true;
-        }
         return;
     case LineStep::Action::Type::WriteTaken:
         state.outcome = QuestionState::Outcome::Taken;
@@ -350,6 +329,7 @@ void TmdlGeneral::ResolveWrite(const LineStep::Action& action, const AskedQuesti
     default:
         state.outcome = QuestionState::Outcome::Unknown;
         state.asked = action.asked;
+        state.doubt = action.doubt;
         return;
     }
 }
@@ -358,18 +338,16 @@ void TmdlGeneral::ResolveWrite(const LineStep::Action& action, const AskedQuesti
 void TmdlGeneral::Deliver(const QByteArray& line, bool tooLong, TRequestId receiver) {
     lastReply_ = tooLong ? line.left(LineStep::kLongestReply) : line;
     lastReplyTooLong_ = tooLong;
-    if (SetsReplyReceivedFirst(receiver)) replyReceived_ = true;
     RouteReply(receiver, this);
-    replyReceived_ = true;
 }
 
 // A line that answers nothing sent (a driver's continuous output, a stray line) is only shown,
 // by the terminal or the editor's reply pane when one of them holds the line.
 void TmdlGeneral::DeliverUnasked(const QByteArray& line) {
+    if (RequestId != ridTerminal && RequestId != ridEditReply) return;
     lastReply_ = line;
     lastReplyTooLong_ = false;
-    if (RequestId == ridTerminal || RequestId == ridEditReply) RouteReply(RequestId, this);
-    replyReceived_ = true;
+    RouteReply(RequestId, this);
 }
 
 void TmdlGeneral::ReleaseLine(TRequestId holder) {
@@ -428,7 +406,6 @@ void TmdlGeneral::SetCommParams(short port, unsigned int baud, short parity) {
         Comm1->SetParityBits(platform::pbNone);
     }
     padLength_ = static_cast<int>(baud * 3u / 8000u);
-    replyReceived_ = true;
 }
 
 void TmdlGeneral::Comm1CommReceive(QObject*, std::uint16_t count) {
@@ -525,7 +502,6 @@ void TmdlGeneral::CommLost(const QString& reason) {
     // Every question ends; its owner returns to idle below.
     RunStep([this] { step_.LineLost(); }, false);
     RequestId = ridNone;
-    replyReceived_ = false;
     if (frmCommCancel) {
         frmCommCancel->CancelRequested = true; // a chain that polls the flag stops at its next step
         if (frmCommCancel->isVisible()) frmCommCancel->AbortTransfer();

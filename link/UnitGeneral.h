@@ -53,14 +53,18 @@ struct QuestionState {
         Answered,   // a question's answer, or the driver's answer to a write (a refusal, "OK")
         Unanswered, // a question that ended without its answer
         Taken,      // a write the driver took without a word
-        Unknown,    // a write of which nothing is known: its axis said nothing after it
+        Unknown,    // a write of which nothing is known
     };
     int id = 0;
     Outcome outcome = Outcome::Waiting;
     QByteArray answer;
+    char axis = 0;      // the axis that answered (under "*": which of the axes)
     bool asked = false; // it went out (one that ended may not have: no probe answer, no send)
     bool write = false;
     bool tooLong = false; // the answer came longer than the receive ring can read
+    // Its frame held more or fewer answers than lines (a stray line came): it ended without its
+    // answer, or, a write, not known.
+    bool doubt = false;
     bool Waiting() const { return outcome == Outcome::Waiting; }
     bool Answered() const { return outcome == Outcome::Answered; }
     // A write the driver answered with anything but its word that the write is done.
@@ -91,12 +95,11 @@ public:
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::PrintDialog> PrintDialog1;
 
-    // The last reply line, bytes as received (decode only for display); whether a reply line has
-    // come since the last send; the pad count of the logging start line at the port's rate.
+    // The last line handed to a receiver, bytes as received (decode only for display); the pad
+    // count of the logging start line at the port's rate.
     const QByteArray& LastReply() const { return lastReply_; }
     // The answer handed out last came longer than the ring can read: LastReply holds its start.
     bool LastReplyTooLong() const { return lastReplyTooLong_; }
-    bool ReplyReceived() const { return replyReceived_; }
     int PadLength() const { return padLength_; }
 
     // Tests only: the serial component, to read its settings and to play a port that fails. The
@@ -104,18 +107,18 @@ public:
     platform::TComm& PortForTests() { return *Comm1; }
 
     // Sends one command line that wants no answer (the caller appends the CR). A bare designation
-    // goes at once; a write goes as soon as the line lets it (at once, unless lines to another
-    // axis are still to be answered or the axis's model text is being learnt), followed by the
-    // line that settles its answer. Raises the port's error when a send of this call fails. The
-    // ticket tells what the driver made of it: its answer (a refusal), taken without a word, or
-    // not known; the terminal and the editor's reply pane show a write's answer as they show a
+    // goes at once; a write goes in a frame of its own as soon as the line lets it, with the axis's
+    // "VER" behind it, and every line the driver sends before that "VER"'s answer is the write's
+    // (see LineStep). Raises the port's error when a send of this call fails. The ticket tells
+    // what the driver made of it: its answer (a refusal, "OK"), taken without a word, or not
+    // known; the terminal and the editor's reply pane show a write's answer as they show a
     // question's. A line that answers nothing sent reaches only the terminal and the editor's
     // reply pane, when one of them holds the line (LineHolder).
     // This is the one way onto the line: whatever a box, a cell, a file or a reply put into the
     // line, it goes out as exactly one line (see CommandLine). Text goes out in CP932 or not at
     // all (see LineBytes).
     // `axis`: the axis the sender addresses (0: the axis the terminal designates, see
-    // DesignatedAxis); its designation goes first when the line designates another.
+    // DesignatedAxis); under "*" with several axes found by the scan, each of them.
     Ticket SendWrite(const QByteArray& line, TRequestId requestId, char axis = 0);
     void SendCommand(const QByteArray& line, TRequestId requestId, char axis = 0) {
         SendWrite(line, requestId, axis);
@@ -173,14 +176,15 @@ public:
     void ReportNoDriver(int lossesBefore, const QString& caption = "ｴﾗ-");
 
     // A question is a command line that the driver answers; SendCommand alone sends lines that
-    // want no answer (writes, designations), which go out at once. A question goes out once the
-    // one before it has been answered or has ended, and once the axis it addresses is in step
-    // (see LineStep): its answer goes to `requestId`'s receiver and to the ticket. One that ends
-    // without its answer calls the receiver's no-answer routine (see SetReplyReceiver). Its limit
+    // want no answer (writes, designations). A question goes out in a frame as soon as the line
+    // lets it, with the questions asked together with it: its answer goes to `requestId`'s
+    // receiver and to the ticket. One that ends without its answer (its limit, its axis silent,
+    // its frame in doubt) calls the receiver's no-answer routine (see SetReplyReceiver). Its limit
     // counts from when it goes out. Raises the port's error when it goes out at once and the send
     // fails, or at once when the port is not open (its no-answer routine is not called then).
     // A question keeps the axis it was asked for: the one its line designates, or else `axis`
-    // (0: DesignatedAxis when it is asked).
+    // (0: DesignatedAxis when it is asked); under "*" with several axes found by the scan, the
+    // first of them (QuestionAxis).
     static constexpr int kNoReplyLimit = 0;
     Ticket SendQuestion(const QByteArray& line, TRequestId requestId, int limitMs = kReplyLimitMs,
                         char axis = 0);
@@ -190,17 +194,13 @@ public:
     // answer, so it leaves no trace unanswered; the scan withdraws it after its own wait, which
     // counts from when it went out (Ticket::asked).
     Ticket AskScanProbe(const QByteArray& line, const QByteArray& expected);
-    // Sends nothing itself: answered once nothing sent can still be answered and `axis` (0: the
-    // designated one) is in step (probed first when it is not), for a transfer whose own lines
-    // must not meet a late answer.
-    Ticket BringInStep(char axis = 0);
-    // The asker gives up on a question (a cancel, a stop, a closed window): its answer, if it
-    // comes, goes nowhere and the line is brought back in step before the next question.
+    // The asker gives up on a question or a write: its answer, if it comes, goes nowhere.
     void Withdraw(const Ticket& ticket);
     void Withdraw(TRequestId requestId);
     bool QuestionPending(TRequestId requestId) const;
-    // A line that settles what went before it is out, without its answer or its time yet.
-    bool LineSettling() const { return step_.Settling(); }
+    // The axis that answers a question to `axis` (0: the designated one): under "*", the first
+    // axis the scan found.
+    char QuestionAxis(char axis = 0) const { return step_.QuestionAxis(AxisFor(axis)); }
     // LastReply := the ticket's answer, for a caller that waited for it.
     void KeepAnswer(const Ticket& ticket);
     // The axes that answered the last scan, in its order.
@@ -222,7 +222,6 @@ private:
     std::array<char, kRingSize> RxBuffer{};
     int RxIndex = 0;
     int padLength_ = 0;
-    bool replyReceived_ = false;
     bool lastReplyTooLong_ = false;
     QByteArray lastReply_;
     TRequestId RequestId = ridNone;
@@ -267,6 +266,7 @@ private:
     // re-arms the step timer; a send of this call that failed raises here when `raise`.
     void RunStep(const std::function<void()>& input, bool raise, int callQuestion = 0);
     void Carry();
+    void CarryBatch(const std::vector<LineStep::Action>& actions);
     bool Transmit(std::vector<LineStep::Action>::const_iterator first,
                   std::vector<LineStep::Action>::const_iterator last);
     void Resolve(const LineStep::Action& action);

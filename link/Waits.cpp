@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kReplyLimitMs = TmdlGeneral::kReplyLimitMs;
-
 // Runs the event loop until `done` holds, the program ends or the line is lost.
 template <class Done> void WaitOnLine(Done done) {
     const int losses = mdlGeneral->LineLosses();
@@ -21,66 +19,28 @@ template <class Done> void WaitOnLine(Done done) {
 
 } // namespace
 
-bool WaitForReply(const Ticket& question, int& elapsedMs, ui::Timer& timer2) {
-    elapsedMs = 0;
-    timer2.SetEnabled(true);
-    WaitOnLine([&] { return !question->Waiting(); });
-    // A wait that ends otherwise (the program ends) gives its question up.
-    if (question->Waiting()) mdlGeneral->Withdraw(question);
-    const bool answered = question->Answered();
-    if (answered)
-        mdlGeneral->KeepAnswer(question);
-    else
-        elapsedMs = 0;
-    timer2.SetEnabled(false);
-    return answered;
-}
-
-bool WaitForReply(int& elapsedMs, ui::Timer& timer2) {
-    elapsedMs = 0;
-    timer2.SetEnabled(true);
-    // The line is looked at before the limit: a wait that has it has not timed out.
-    WaitOnLine([&] { return mdlGeneral->ReplyReceived() || elapsedMs >= kReplyLimitMs; });
-    const bool answered = mdlGeneral->ReplyReceived();
-    if (!answered) elapsedMs = 0;
-    timer2.SetEnabled(false);
-    return answered;
-}
-
-bool AskAndWait(const QByteArray& line, int& elapsedMs, ui::Timer& timer2) {
-    return WaitForReply(mdlGeneral->SendQuestion(line, ridNone), elapsedMs, timer2);
-}
-
 bool WaitForAnswer(const Ticket& question) {
     WaitOnLine([&] { return !question->Waiting(); });
+    // A wait that ends otherwise (the program ends, the line is lost) gives its question up.
     if (question->Waiting()) mdlGeneral->Withdraw(question);
     return question->Answered();
+}
+
+bool AskAndWait(const QByteArray& line) {
+    const Ticket question = mdlGeneral->SendQuestion(line, ridNone);
+    if (!WaitForAnswer(question)) return false;
+    mdlGeneral->KeepAnswer(question);
+    return true;
 }
 
 void WaitUntilAsked(const Ticket& question) {
     WaitOnLine([&] { return question->asked || !question->Waiting(); });
 }
 
-bool WaitForLineInStep(char axis) {
-    return WaitForAnswer(mdlGeneral->BringInStep(axis));
-}
-
 void WaitTicks(ui::Timer& timer, int n) {
     timer.Tag = 0;
     timer.SetEnabled(true);
     ui::ProcessMessagesUntil([&] { return timer.Tag >= n; });
-    timer.SetEnabled(false);
-}
-
-void WaitTicksOrReply(ui::Timer& timer, int n) {
-    if (n <= 0) {
-        // No ticks to wait: what has come in is seen, and the caller goes on at once.
-        ui::ProcessPendingMessages();
-        return;
-    }
-    timer.Tag = 0;
-    timer.SetEnabled(true);
-    WaitOnLine([&] { return mdlGeneral->ReplyReceived() || timer.Tag >= n; });
     timer.SetEnabled(false);
 }
 
@@ -91,11 +51,11 @@ void WaitTicksOrAnswer(const Ticket& question, ui::Timer& timer, int n) {
     timer.SetEnabled(false);
 }
 
-ModelQuery QueryDriverModel(int& elapsedMs, ui::Timer& timer2) {
+ModelQuery QueryDriverModel() {
     const int losses = mdlGeneral->LineLosses();
     for (int round = 0; round < 2; ++round) {
         try {
-            if (!AskAndWait(QByteArray("VER\r"), elapsedMs, timer2)) return ModelQuery::NoAnswer;
+            if (!AskAndWait(QByteArray("VER\r"))) return ModelQuery::NoAnswer;
         } catch (const platform::ECommError&) {
             mdlGeneral->ReportNoDriver(losses);
             return ModelQuery::SendFailed;

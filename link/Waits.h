@@ -9,29 +9,14 @@
 
 #include "UnitGeneral.h"
 
-// Waits for the answer to a question while `timer2` (250 ms) adds its interval to `elapsedMs`:
-// true with the answer in LastReply; false when the question ended without it (its limit, or its
-// axis did not answer the probe before it). Either way timer2 is disabled on return. An answer
-// that came has not timed out, however long a box the user read meanwhile.
-bool WaitForReply(const Ticket& question, int& elapsedMs, ui::Timer& timer2);
-
-// After a write: waits for any line, which then is the driver's answer to it, for as long as a
-// question's answer may take (the fifth tick of `timer2`).
-bool WaitForReply(int& elapsedMs, ui::Timer& timer2);
-
-// Asks a question under ridNone (TmdlGeneral::SendQuestion) and waits for its answer
-// (WaitForReply). Raises the port's error.
-bool AskAndWait(const QByteArray& line, int& elapsedMs, ui::Timer& timer2);
-
-// Returns once `axis` (0: the designated one) is in step (TmdlGeneral::BringInStep); false when
-// it did not answer the probe. Raises the port's error.
-bool WaitForLineInStep(char axis = 0);
+// Asks a question under ridNone (TmdlGeneral::SendQuestion) and waits for its answer: true with
+// the answer in LastReply; false when it ended without it (its limit, its axis silent, its
+// frame in doubt). Raises the port's error.
+bool AskAndWait(const QByteArray& line);
 
 // Returns after n ticks of `timer` (its Tag counts them).
 void WaitTicks(ui::Timer& timer, int n);
 
-// After a write: returns after a reply or after n ticks of `timer`, whichever comes first.
-void WaitTicksOrReply(ui::Timer& timer, int n);
 // Returns once the question has ended, by its answer or by its own limit: true when answered.
 bool WaitForAnswer(const Ticket& question);
 // Returns once the question has gone out or ended.
@@ -41,9 +26,9 @@ void WaitTicksOrAnswer(const Ticket& question, ui::Timer& timer, int n);
 
 enum class ModelQuery { Answered, SendFailed, NoAnswer };
 
-// Asks "VER\r" twice and keeps the second reply in LastReply. A failed send is reported
+// Asks "VER\r" twice and keeps the second answer in LastReply. A failed send is reported
 // (TmdlGeneral::ReportNoDriver) and gives SendFailed.
-ModelQuery QueryDriverModel(int& elapsedMs, ui::Timer& timer2);
+ModelQuery QueryDriverModel();
 
 // The drive screens, the windows that exchange with the driver, and their kinds.
 enum class DriveScreenKind {

@@ -37,16 +37,17 @@ std::string Text(const LineStep::Action& action) {
     case Type::Send:
         return "send " + line + (action.id ? " " + id : "");
     case Type::Answer:
-        return "answer " + id + " " + line;
+        return "answer " + id + " " + line + " " + std::string(1, action.axis);
     case Type::Unanswered:
         return "unanswered " + id + (action.asked ? " asked" : "") +
-               (action.lineLost ? " lost" : "");
+               (action.doubt ? " doubt" : "") + (action.lineLost ? " lost" : "");
     case Type::WriteAnswer:
-        return "refused " + id + " " + line;
+        return "answered " + id + " " + line + " " + std::string(1, action.axis);
     case Type::WriteTaken:
         return "taken " + id;
     case Type::WriteUnknown:
-        return "unknown " + id + (action.asked ? " asked" : "") + (action.lineLost ? " lost" : "");
+        return "unknown " + id + (action.asked ? " asked" : "") + (action.doubt ? " doubt" : "") +
+               (action.lineLost ? " lost" : "");
     case Type::Unasked:
         return "unasked " + line;
     case Type::Discard:
@@ -75,9 +76,8 @@ public:
     }
 
 private:
-    // "ask ID COMMAND [nolimit]" asks under the line's designation, "askon AXIS ID COMMAND
-    // [nolimit]" for that axis; "scan ID LINE EXPECTED", "sync ID", "write ID LINE", "writeon
-    // AXIS ID LINE".
+    // "ask ID COMMAND [limit]" asks under "*", "askon AXIS ID COMMAND [limit]" for that axis;
+    // "scan ID LINE EXPECTED", "write ID LINE", "writeon AXIS ID LINE".
     void Input(const std::string& verb, std::istringstream& words, Ms now,
                std::vector<std::string>& done) {
         std::vector<std::string> args;
@@ -92,9 +92,13 @@ private:
             LineStep::Question question;
             question.id = std::stoi(arg(first));
             question.line = line(arg(first + 1));
-            question.limitMs = arg(first + 2) == "nolimit" ? 0 : 1250;
+            question.limitMs = arg(first + 2) == "limit" ? 1250 : 0;
             if (verb == "askon") question.axis = arg(0)[0];
             step_.Ask(question, now);
+        } else if (verb == "run") { // run ID COMMAND ID COMMAND ...: asked together
+            for (std::size_t i = 0; i + 1 < args.size(); i += 2)
+                step_.Ask({std::stoi(arg(i)), line(arg(i + 1)), LineStep::Kind::Question, 0, '*', {}},
+                          now);
         } else if (verb == "scan") {
             LineStep::Question probe;
             probe.id = std::stoi(arg(0));
@@ -102,11 +106,6 @@ private:
             probe.kind = LineStep::Kind::Scan;
             probe.expected = QByteArray::fromStdString(arg(2));
             step_.Ask(probe, now);
-        } else if (verb == "sync") {
-            LineStep::Question sync;
-            sync.id = std::stoi(arg(0));
-            sync.kind = LineStep::Kind::Sync;
-            step_.Ask(sync, now);
         } else if (verb == "write") {
             step_.Write(std::stoi(arg(0)), line(arg(1)), now);
         } else if (verb == "writeon") {
@@ -167,258 +166,160 @@ private:
 };
 
 // The model texts the driver answers to "VER" in these roads: QWC30 (X, or the only axis under
-// "*"), QWC50A_C3 (Y).
+// "*"), QWC50A_C3 (Y), E-S (a driver without it, on A).
 const std::vector<Road> kRoads = {
-    {"AQuestionGoesAtOnceAndItsAnswerGoesToIt",
-     {{0, "ask 1 #5", {"send #5 q1"}}, {5, "recv 55", {"answer q1 55"}}}},
-    {"AQuestionAskedWhileAnotherIsOutWaitsItsTurnAndItsLimitStartsWhenItGoes",
-     {{0, "ask 1 #5", {"send #5 q1"}},
-      {10, "ask 2 #6", {}},
-      {1000, "recv 55", {"answer q1 55", "send #6 q2"}},
-      {1250, "tick", {}}, // q1's limit, not q2's
-      {2240, "recv 66", {"answer q2 66"}}}},
-    // A write goes with the line that settles it, and a question after it goes at once behind
-    // them.
-    {"AWriteGoesWithItsSettlingLineAndTheQuestionAfterItGoesAtOnce",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "write 2 #12=5", {"send #12=5 q2", "send VER"}},
-      {11, "ask 3 #12", {"send #12 q3"}},
-      {15, "recv E-S", {"refused q2 E-S"}},
-      {16, "recv QWC30", {"discard QWC30"}},
-      {17, "recv 7", {"answer q3 7"}}}},
-    // Before the axis's model text is known a write goes alone; the question after it learns the
-    // model text first.
-    {"AFirstWriteGoesAtOnceAndTheQuestionAfterItLearnsTheModelText",
-     {{0, "write 1 #12=5", {"send #12=5 q1"}},
-      {1, "ask 2 #12", {"send VER", "send VER"}},
-      {5, "recv QWC30|QWC30", {"taken q1", "discard QWC30", "discard QWC30", "send #12 q2"}},
-      {10, "recv 7", {"answer q2 7"}},
+    // The first line to an axis learns its model text; then every question goes with the "VER"
+    // behind it, and its answer is the one line before that "VER"'s answer.
+    {"TheFirstQuestionLearnsTheModelTextThenGoesInAFrame",
+     {{0, "ask 1 #5", {"send VER", "send VER", "send #33", "send #33"}},
+      {5,
+       "recv QWC30|QWC30|42|42",
+       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send #5 q1", "send VER"}},
+      {8, "recv 55", {}},
+      {10, "recv QWC30", {"answer q1 55 *"}},
       {11, "model *", {"model QWC30"}},
-      {20, "write 3 #13=5", {"send #13=5 q3", "send VER"}}}},
-    // A data table read: a selection, then its value; a refused selection is told to the write
-    // that selected, before the value's answer.
-    {"ASelectionsRefusalGoesToTheSelectionNotToTheValue",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "write 2 #DTPT=9", {"send #DTPT=9 q2", "send VER"}},
-      {10, "ask 3 *DTPT nolimit", {"send *DTPT q3"}},
-      {15, "recv QWC30|900", {"taken q2", "discard QWC30", "answer q3 900"}},
-      {20, "write 4 #DTPT=10", {"send #DTPT=10 q4", "send VER"}},
-      {20, "ask 5 *DTPT nolimit", {"send *DTPT q5"}},
-      {620, "recv E-S", {"refused q4 E-S"}}, // refused late
-      {625, "recv QWC30|950", {"discard QWC30", "answer q5 950"}}}},
-    {"EachWriteOfARunIsToldItsOwnAnswer",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
+      {12, "settled", {"settled yes"}}}},
+    // A write has none, one or more lines before its "VER"'s answer: taken, its answer, not
+    // known; its answer may come as late as the driver likes.
+    {"AWriteIsToldWhatCameBeforeItsKnownAnswer",
+     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
+      {5,
+       "recv QWC30|QWC30|42|42",
+       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
+      {6, "recv QWC30", {"answer q1 QWC30 *"}},
       {10, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
       {10, "write 3 #2=1", {"send #2=1 q3", "send VER"}},
       {10, "write 4 #3=1", {"send #3=1 q4", "send VER"}},
-      {20,
-       "recv QWC30|E-S|QWC30|OK|QWC30",
-       {"taken q2", "discard QWC30", "refused q3 E-S", "discard QWC30", "refused q4 OK",
-        "discard QWC30"}},
-      {21, "settled", {"settled yes"}}}},
-    {"AQuestionAfterOneThatWentUnansweredGoesWithASettlingLine",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "ask 2 #5", {"send #5 q2"}},
+      {10, "write 5 #4=1", {"send #4=1 q5", "send VER"}},
+      {20, "recv QWC30", {"taken q2"}},
+      {1500, "tick", {}},
+      {2520, "recv E-S|QWC30|OK|QWC30", {"answered q3 E-S *", "answered q4 OK *"}},
+      {2530, "recv ALM1|E-S|QWC30", {"unknown q5 asked doubt", "unasked ALM1", "unasked E-S"}},
+      {2531, "settled", {"settled yes"}}}},
+    // A run of questions asked together shares one frame; a stray line puts the whole run in
+    // doubt, and shifts nothing after it.
+    {"ARunSharesAFrameAndAStrayLinePutsItInDoubt",
+     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
+      {5,
+       "recv QWC30|QWC30|42|42",
+       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
+      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+      {10, "run 2 #1 3 #2 4 #3", {"send #1 q2", "send #2 q3", "send #3 q4", "send VER"}},
+      {12, "recv 1|2", {}},
+      {13, "recv 3|QWC30", {"answer q2 1 *", "answer q3 2 *", "answer q4 3 *"}},
+      {20, "run 5 #2 6 #3", {"send #2 q5", "send #3 q6", "send VER"}},
+      {24, "recv 2|ALM5|3|QWC30",
+       {"unanswered q5 asked doubt", "unanswered q6 asked doubt", "unasked 2", "unasked ALM5",
+        "unasked 3"}},
+      {30, "ask 7 #4", {"send #4 q7", "send VER"}},
+      {32, "recv 4|QWC30", {"answer q7 4 *"}},
+      // A line when nothing is out answers nothing.
+      {40, "recv ALM6", {"unasked ALM6"}}}},
+    // A question's asker stops waiting at its limit; the question keeps its place, and the line
+    // after it is never taken for its answer.
+    {"ALateAnswerKeepsItsPlace",
+     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
+      {5,
+       "recv QWC30|QWC30|42|42",
+       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
+      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+      {10, "ask 2 #5 limit", {"send #5 q2", "send VER"}},
       {1260, "tick", {"unanswered q2 asked"}},
-      {1300, "ask 3 #6", {"send VER", "send #6 q3"}},
-      {1400, "recv 55", {"discard 55"}}, // q2's late answer
-      {1405, "recv QWC30|66", {"discard QWC30", "answer q3 66"}}}},
-    // Not knowing the axis's model text, the step learns it behind the late answer.
-    {"AModelTextIsLearntBehindALateAnswer",
-     {{0, "ask 1 #5", {"send #5 q1"}},
-      {1250, "tick", {"unanswered q1 asked"}},
-      {1300, "ask 2 #6", {"send VER", "send VER"}},
-      {1305, "recv 55|QWC30|QWC30", {"discard 55", "discard QWC30", "discard QWC30", "send #6 q2"}},
-      {1310, "recv 66", {"answer q2 66"}}}},
-    // Where the late answer may be either of two lines, the line's quiet decides: a driver
-    // answers the line that had to be answered.
-    {"WhereTwoReadingsStandTheQuietDecides",
-     {{0, "ask 1 #5", {"send #5 q1"}},
-      {1250, "tick", {"unanswered q1 asked"}},
-      {1300, "ask 2 #6", {"send VER", "send VER"}},
-      {1305, "recv QWC30|QWC30", {}},
-      {2304, "tick", {}},
-      {2305, "tick", {"discard QWC30", "discard QWC30", "send #6 q2"}}}},
-    // The flight addresses one axis at a time: behind an absent axis's settling line, another
-    // axis's question and write wait at most its limit, and the absent axis's questions end.
-    {"BehindAnAbsentAxisAnotherAxisWaitsOnceAtMostTheProbesLimit",
-     {{0, "ask 1 X:VER", {"send X:VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "askon Z 2 #1", {"send Z: q2", "send #1 q2"}},
-      {1260, "tick", {"unanswered q2 asked"}},
-      {1300, "askon Z 3 #2", {"send VER", "send VER"}},
-      {1310, "askon X 4 #5", {}},
-      {1310, "writeon X 5 #12=5", {}},
-      {5300, "tick", {"unanswered q3", "send X: q4", "send #5 q4", "send #12=5 q5", "send VER"}},
-      {5305, "recv 55", {"answer q4 55"}},
-      {5306, "recv QWC30", {"taken q5", "discard QWC30"}},
-      // While another axis's question waits, the absent axis's end at once.
-      {5400, "askon X 6 #6", {"send #6 q6"}},
-      {5401, "askon Z 7 #3", {}},
-      {5402, "askon X 8 #7", {}},
-      {5410, "recv 66", {"answer q6 66", "unanswered q7", "send #7 q8"}},
-      {5415, "recv 77", {"answer q8 77"}}}},
-    {"ASilentAxisIsAskedAgainWhenNothingElseWaits",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "ask 2 #5", {"send #5 q2"}},
-      {1260, "tick", {"unanswered q2 asked"}},
-      {1300, "ask 3 #6", {"send VER", "send #6 q3"}},
-      {2550, "tick", {"unanswered q3 asked"}},
-      {5300, "tick", {}},
-      {6000, "ask 4 #8", {"send #8 q4"}},
-      {6005, "recv 8", {"answer q4 8"}}}},
-    // A late answer of one axis can take no place of another's: the other's question goes once
-    // it has come, or once its time is over.
-    {"AnotherAxissQuestionWaitsForTheLateAnswer",
-     {{0, "ask 1 X:#5", {"send X:#5 q1"}},
-      {1250, "tick", {"unanswered q1 asked"}},
-      {1300, "askon Z 2 VER", {}},
-      {1400, "recv 55", {"discard 55", "send Z: q2", "send VER q2"}},
-      {1405, "recv QWC-Z", {"answer q2 QWC-Z"}},
-      {1410, "model Z", {"model QWC-Z"}},
-      {1410, "askon X 3 #6", {"send X: q3", "send #6 q3"}},
-      {2660, "tick", {"unanswered q3 asked"}},
-      {2700, "askon Z 4 #7", {}},
-      {5409, "tick", {}},
-      {5410, "tick", {"send Z: q4", "send #7 q4"}}}},
-    {"AQuestionKeepsTheAxisItWasAskedFor",
-     {{0, "ask 1 #5", {"send #5 q1"}},
-      {1, "ask 2 Y:#7", {}},
-      {2, "write 3 X:", {"send X: q3"}},
-      {3, "ask 4 #8", {}}, // under X now
-      {4, "write 5 Y:", {"send Y: q5"}},
-      {5, "recv 55", {"answer q1 55", "send Y:#7 q2"}},
-      {10, "recv 77", {"answer q2 77", "send X: q4", "send #8 q4"}},
-      {15, "recv 88", {"answer q4 88"}},
-      {20, "askon Y 6 #9", {"send Y: q6", "send #9 q6"}},
-      {25, "recv 99", {"answer q6 99"}}}},
-    {"UnderAllAxesWithSeveralTheSettlingLineAsksTheFirstByItsLetter",
-     {{0, "scanned XAC", {}},
-      {0, "ask 1 #5", {"send #5 q1"}},
-      {1250, "tick", {"unanswered q1 asked"}},
-      {1300, "ask 2 #6", {"send X:", "send VER", "send VER"}},
-      {1305,
-       "recv 55|QWC30|QWC30",
-       {"discard 55", "discard QWC30", "discard QWC30", "send *: q2", "send #6 q2"}},
-      {1310, "model X", {"model QWC30"}}}},
-    {"AScansProbesWaitForASettledLineAndTellTheirAnswersApart",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "write 2 #12=5", {"send #12=5 q2", "send VER"}},
-      {11, "scan 3 X:#33 88", {}},
-      {15, "recv E-S|QWC30", {"refused q2 E-S", "discard QWC30", "send X:#33 q3"}},
-      {165, "withdraw 3", {}},
-      {166, "scan 4 X:#33 88", {"send X:#33 q4"}},
-      {200, "recv 88", {"answer q4 88"}}, // the first probe's, late: it shows X all the same
-      {316, "withdraw 4", {}},
-      {317, "scan 5 Z:#33 90", {"send Z:#33 q5"}},
-      {320, "recv 88", {"unasked 88"}}, // the second probe's, later still: stray
-      {467, "withdraw 5", {}},
-      {468, "scan 6 A:#33 65", {"send A:#33 q6"}},
-      {470, "recv 90", {"discard 90"}}, // Z's, too late to show it
-      {475, "recv 65", {"answer q6 65"}}}},
-    {"ARateChangeForgetsTheModelTexts",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "close", {}},
-      {20, "open other-rate", {}},
-      {30, "model *", {"model -"}},
-      {30, "write 2 #1=1", {"send #1=1 q2"}},
-      {31, "ask 3 #1", {"send VER", "send VER"}},
-      {40, "recv QWC30|QWC30", {"taken q2", "discard QWC30", "discard QWC30", "send #1 q3"}}}},
-    // A driver without "VER" answers it "E-S": that answer settles the writes as well; where a
-    // refusal and the settling line cannot be told apart, the next line or the quiet does it.
-    {"AModelQueryAnsweredEsSettlesToo",
-     {{0, "write 1 #DTPT=1", {"send #DTPT=1 q1"}},
-      {1, "ask 2 *DTPT nolimit", {"send VER", "send VER"}},
-      {5, "recv E-S|E-S", {}},
-      {1005, "tick", {"taken q1", "discard E-S", "discard E-S", "send *DTPT q2"}},
-      {1010, "recv 900", {"answer q2 900"}},
-      {20, "write 3 #DTPT=2", {"send #DTPT=2 q3", "send VER"}},
-      {21, "ask 4 *DTPT nolimit", {"send *DTPT q4"}},
-      {25, "recv E-S|E-S|950", {"refused q3 E-S", "discard E-S", "answer q4 950"}},
-      {30, "write 5 #DTPT=3", {"send #DTPT=3 q5", "send VER"}},
-      {31, "ask 6 *DTPT nolimit", {"send *DTPT q6"}},
-      {35, "recv E-S|E-S", {}},
-      {1035, "tick", {"taken q5", "discard E-S", "answer q6 E-S"}}}},
-    {"ASyncIsAnsweredOnceEveryLineOutHasBeen",
-     {{0, "sync 1", {"answer q1 "}},
-      {10, "ask 2 VER", {"send VER q2"}},
-      {15, "recv QWC30", {"answer q2 QWC30"}},
-      {20, "write 3 #1=1", {"send #1=1 q3", "send VER"}},
-      {20, "sync 4", {}},
-      {30, "recv E-S", {"refused q3 E-S"}},
-      {32, "recv QWC30", {"discard QWC30", "answer q4 "}}}},
-    {"ASendThatFailsEndsWhatItWentFor",
-     {{0, "failnext", {}},
-      {0, "ask 1 #5", {"fails #5 q1", "unanswered q1"}},
-      {10, "ask 2 #6", {"send *: q2", "send #6 q2"}},
-      {15, "recv 66", {"answer q2 66"}},
-      {20, "failnext", {}},
-      {20, "write 3 #1=1", {"fails #1=1 q3", "unknown q3"}}}},
-    {"AContinuousOutputAnswersNothingAndOnlyTheQuietEndsIt",
+      {1300, "ask 3 #6", {"send #6 q3", "send VER"}},
+      {2500, "recv 55|QWC30", {}},
+      {2505, "recv 66|QWC30", {"answer q3 66 *"}}}},
+    // A frame whose known answer does not come in its limit: every line out ends, the silent
+    // axis is absent and what waits for it ends; another axis's line goes after that.
+    {"ASilentAxisEndsItsLinesAndOthersGoAfterItsLimit",
+     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER"}},
+      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send VER q1"}},
+      {6, "recv QWC30", {"answer q1 QWC30 X"}},
+      {10, "writeon X 2 #12=5", {"send #12=5 q2", "send VER"}},
+      {10, "askon X 3 #5", {"send #5 q3", "send VER"}},
+      {11, "askon Y 4 #5", {}},
+      {12, "askon X 5 #6", {}},
+      {4010,
+       "tick",
+       {"unknown q2 asked", "unanswered q3 asked", "unanswered q5", "send Y:", "send VER",
+        "send VER"}},
+      {4011, "model X", {"model -"}},
+      {4020, "recv QWC50A_C3|QWC50A_C3",
+       {"discard QWC50A_C3", "discard QWC50A_C3", "send #5 q4", "send VER"}},
+      {4025, "recv 7|QWC50A_C3", {"answer q4 7 Y"}},
+      // The absent axis's question ends at once while another axis's waits.
+      {4030, "askon X 6 #7", {"send X:", "send VER", "send VER"}},
+      {4030, "askon Y 7 #8", {}},
+      {8030, "tick", {"unanswered q6", "send Y:", "send #8 q7", "send VER"}}}},
+    // Under "*" with several axes found: a question goes to the first, a write to each, every
+    // axis counted against its own known answer; a refusal names its axis.
+    {"UnderAllAxesAQuestionGoesToTheFirstAndAWriteToEach",
+     {{0, "scanned XY", {}},
+      {1, "write 1 *:", {"send *: q1"}},
+      {2, "ask 2 #5", {"send X:", "send VER", "send VER"}},
+      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send #5 q2", "send VER"}},
+      {7, "recv 55|QWC30", {"answer q2 55 X"}},
+      {10, "write 3 #12=5", {"send #12=5 q3", "send VER"}},
+      {12, "recv QWC30", {"send Y:", "send VER", "send VER"}},
+      {15, "recv QWC50A_C3|QWC50A_C3",
+       {"discard QWC50A_C3", "discard QWC50A_C3", "send #12=5 q3", "send VER"}},
+      {18, "recv E-S|QWC50A_C3", {"answered q3 E-S Y"}}}},
+    // A driver that answers "VER" with "E-S": its frames close on "VER" and the axis probe
+    // together, whose two answers no single answer stands for.
+    {"ADriverWithoutVerIsSettledByVerAndTheAxisProbe",
+     {{0, "askon A 1 #5", {"send A:", "send VER", "send VER"}},
+      {5, "recv E-S|E-S", {"discard E-S", "discard E-S", "send #5 q1", "send VER", "send #33"}},
+      {8, "recv E-S|E-S|65", {"answer q1 E-S A"}},
+      {10, "writeon A 2 #12=5", {"send #12=5 q2", "send VER", "send #33"}},
+      {10, "writeon A 3 #13=5", {"send #13=5 q3", "send VER", "send #33"}},
+      {12, "recv E-S|65|E-S|E-S|65", {"taken q2", "answered q3 E-S A"}}}},
+    // The scan's probes are told by their known answers, late ones too; a probe given up on
+    // leaves its answer to the probe of the same axis still asked.
+    {"AProbesLateAnswerGoesToAProbeOfItsAxis",
+     {{0, "scan 1 X:#33 88", {"send X:#33 q1"}},
+      {150, "withdraw 1", {}},
+      {150, "scan 2 X:#33 88", {"send X:#33 q2"}},
+      {160, "recv 88", {"answer q2 88 X"}},
+      {170, "recv 88", {}},
+      {200, "scan 3 Y:#33 89", {"send Y:#33 q3"}},
+      {1200, "tick", {"unanswered q3 asked"}}}},
+    // A close ends every line out and waiting; what comes after the reopen goes to no line sent
+    // before it, and the line waits for its quiet.
+    {"ACloseEndsEveryLineAndTheLineWaitsForItsQuiet",
+     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
+      {5,
+       "recv QWC30|QWC30|42|42",
+       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
+      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+      {10, "ask 2 #5", {"send #5 q2", "send VER"}},
+      {11, "withdraw 2", {}},
+      {12, "ask 3 #6", {"send #6 q3", "send VER"}},
+      {20, "close", {"unanswered q3 asked"}},
+      {30, "open", {}},
+      {31, "ask 4 #7", {}},
+      {40, "recv 55|QWC30|66|QWC30", {"unasked 55", "unasked QWC30", "unasked 66", "unasked QWC30"}},
+      {1039, "tick", {}},
+      {1040, "tick", {"send #7 q4", "send VER"}},
+      {1045, "recv 77|QWC30", {"answer q4 77 *"}}}},
+    // A send that fails ends its frame untold on the wire; the line designates afresh.
+    {"AFailedSendEndsItsFrame",
+     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER"}},
+      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send VER q1"}},
+      {6, "recv QWC30", {"answer q1 QWC30 X"}},
+      {10, "failnext", {}},
+      {10, "askon X 2 #5", {"fails #5 q2", "unanswered q2"}},
+      {1010, "tick", {}},
+      {1011, "askon X 3 #6", {"send X:", "send #6 q3", "send VER"}}}},
+    // The driver's continuous output: its first line answers "==", the others are unasked until
+    // the line is quiet; a write meanwhile goes, not known.
+    {"ContinuousOutputRunsUntilTheLineIsQuiet",
      {{0, "ask 1 ==", {"send == q1"}},
-      {5, "recv 100", {"answer q1 100"}},
-      {10, "recv 101", {"unasked 101"}},
-      {20, "write 2 .", {"send . q2", "unknown q2 asked"}},
-      {20, "ask 3 #5", {}},
-      {25, "recv 102", {"unasked 102"}},
-      {1024, "tick", {}},
-      {1025, "tick", {"send #5 q3"}},
-      {1030, "recv 55", {"answer q3 55"}}}},
-    {"AnAnswerTooLongToReadIsItsQuestionsAndTheNextIsNotShifted",
-     {{0, "ask 1 #5", {"send #5 q1"}},
-      {5, "recv " + std::string(49, 'x'), {"answer q1 (49 characters)"}},
-      {10, "ask 2 #6", {"send #6 q2"}},
-      {15, "recv 66", {"answer q2 66"}}}},
-    {"APurgeEndsTheQuestionOutAndTheNextIsSettled",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "ask 2 #5", {"send #5 q2"}},
-      {12, "purge", {"unanswered q2 asked"}},
-      {20, "ask 3 #6", {"send VER", "send #6 q3"}},
-      {25, "recv 55", {"discard 55"}},
-      {26, "recv QWC30|66", {"discard QWC30", "answer q3 66"}}}},
-    {"AClosedPortEndsEveryQuestionAndWrite",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
-      {10, "ask 3 *DTPT nolimit", {"send *DTPT q3"}},
-      {11, "ask 4 #5", {}},
-      {12, "close", {"unknown q2 asked", "unanswered q3 asked", "unanswered q4"}},
-      {20, "open", {}},
-      {30, "ask 5 #6", {"send VER", "send #6 q5"}},
-      {35,
-       "recv QWC30|900|QWC30|66",
-       {"discard QWC30", "discard 900", "discard QWC30", "answer q5 66"}}}},
-    {"ALostLineEndsEverythingAndForgetsTheAxesAndTheDesignation",
-     {{0, "ask 1 Y:VER", {"send Y:VER q1"}},
-      {5, "recv QWC50A_C3", {"answer q1 QWC50A_C3"}},
-      {10, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
-      {10, "ask 3 #5", {"send #5 q3"}},
-      {15, "lost", {"unknown q2 asked lost", "unanswered q3 asked lost"}},
-      {20, "open other-device", {}},
-      {25, "model Y", {"model -"}},
-      {30, "askon Y 4 #6", {"send Y: q4", "send #6 q4"}}}},
-    {"AWithdrawnQuestionsAnswerIsDiscardedAndTheNextIsNotShifted",
-     {{0, "ask 1 #5 nolimit", {"send #5 q1"}},
-      {10, "withdraw 1", {}},
-      {20, "ask 2 #6", {"send #6 q2"}},
-      {30, "recv 55", {"discard 55"}},
-      {40, "recv 66", {"answer q2 66"}}}},
-    {"TwoLinesInOneEventEachGoesToItsOwn",
-     {{0, "ask 1 VER", {"send VER q1"}},
-      {5, "recv QWC30", {"answer q1 QWC30"}},
-      {10, "ask 2 #5", {"send #5 q2"}},
-      {11, "write 3 #6=1", {"send #6=1 q3", "send VER"}},
-      {15, "recv 55|E-S|QWC30", {"answer q2 55", "refused q3 E-S", "discard QWC30"}}}},
-    {"ALineThatAnswersNothingSentIsUnasked",
-     {{0, "recv 123", {"unasked 123"}}, {5, "settled", {"settled yes"}}}},
+      {5, "recv A", {"answer q1 A *"}},
+      {6, "recv B", {"unasked B"}},
+      {7, "ask 2 #5", {}},
+      {10, "write 3 .", {"send . q3", "unknown q3 asked"}},
+      {12, "recv C", {"unasked C"}},
+      {1011, "tick", {}},
+      {1012, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
 };
 
 // A failing road is named by its test's name; its steps are not printed as bytes.
