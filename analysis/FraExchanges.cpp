@@ -34,12 +34,6 @@ const InternalRead kInternalReads[24] = {
 int TfrmFRA::SendAndWait(const QString& command, QByteArray* reply) {
     const QByteArray line = LineBytes(CommandPrefix + command + "\r");
     if (!measuring_) return SendAndWaitOutsideRun(line, reply);
-    // The answer of a question that went unanswered may still come: before the next line goes
-    // out the axis is brought back in step, so that no later line's answer can be taken for it.
-    if (exchange_.Running() && settleFirst_ && !ui::QuitRequested()) {
-        settleFirst_ = false;
-        exchange_.WaitInStep();
-    }
     if (!exchange_.Running()) return RunExchangeEnded();
     if (!reply) {
         const Ticket write = exchange_.Send(line);
@@ -49,7 +43,6 @@ int TfrmFRA::SendAndWait(const QString& command, QByteArray* reply) {
     }
     const std::optional<QByteArray> answer = exchange_.AskAndWait(line, TmdlGeneral::kReplyLimitMs);
     if (!exchange_.Running()) return RunExchangeEnded();
-    if (!answer) settleFirst_ = true;
     if (RefusedCommand()) return -1;
     if (!answer) return -1;
     *reply = *answer;
@@ -87,7 +80,7 @@ int TfrmFRA::SendAndWaitOutsideRun(const QByteArray& line, QByteArray* reply) {
             mdlGeneral->SendCommand(line, ridNone);
             return 0;
         }
-        if (!AskAndWait(line, ElapsedMs, *Timer2)) return -1;
+        if (!AskAndWait(line)) return -1;
     } catch (const platform::ECommError&) {
         mdlGeneral->ReportNoDriver(lossesAtRun_);
         return -1;

@@ -10,12 +10,11 @@ void TfrmMain::btnPopupFRAClick() {
     // Both status monitors are hidden: their polls would take the analysis's replies.
     HideDriveScreensExcept({frmFRA});
     const int losses = mdlGeneral->LineLosses();
-    switch (QueryDriverModel(ElapsedMs, *Timer2)) {
+    switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         LoggingReady = false;
         return;
     case ModelQuery::NoAnswer:
-        ElapsedMs = 0;
         mdlGeneral->ReportNoDriver(losses);
         frmFRA->Show();
         return;

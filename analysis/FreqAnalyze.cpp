@@ -68,17 +68,18 @@ const QString kBufferNames[3] = {"バッファ１", "バッファ２", "バッ�
 
 TfrmFRA::TfrmFRA(QWidget* owner)
     : ui::Form(owner), pcAnalyze(new QTabWidget(this)), tsFreq(new QWidget), tsVector(new QWidget),
-      tsPref(new QWidget), tsSpectrum(new QWidget), DateTimer(new ui::Timer(500, this)),
-      Timer2(new ui::Timer(250, this)), Settings{{{1, "位置", "INC", "P=0", 0},
-                                                  {2, "速度", "VEL", "V=0", 0},
-                                                  {3, "加速度", "ACC", "A=0", 0},
-                                                  {4, "力", "FOR", "F=0", 0},
-                                                  {5, "Q軸電流", "TOR", "Q=0", 1},
-                                                  {6, "Q軸電流－加速度", "TOR", "Q=0", 1},
-                                                  {7, "トルク－加速度", "TOR", "Q=0", 1},
-                                                  {8, "トルク外乱－トルク", "VEL", "V=0", 0},
-                                                  {9, "仮想トルク外乱－トルク", "VEL", "V=0", 0},
-                                                  {10, "ノッチフィルタテスト", "TOR", "Q=0", 1}}} {
+      tsPref(new QWidget), tsSpectrum(new QWidget),
+      DateTimer(new ui::Timer(500, this)), Settings{
+                                               {{1, "位置", "INC", "P=0", 0},
+                                                {2, "速度", "VEL", "V=0", 0},
+                                                {3, "加速度", "ACC", "A=0", 0},
+                                                {4, "力", "FOR", "F=0", 0},
+                                                {5, "Q軸電流", "TOR", "Q=0", 1},
+                                                {6, "Q軸電流－加速度", "TOR", "Q=0", 1},
+                                                {7, "トルク－加速度", "TOR", "Q=0", 1},
+                                                {8, "トルク外乱－トルク", "VEL", "V=0", 0},
+                                                {9, "仮想トルク外乱－トルク", "VEL", "V=0", 0},
+                                                {10, "ノッチフィルタテスト", "TOR", "Q=0", 1}}} {
     setWindowTitle("周波数応答解析");
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -96,7 +97,6 @@ TfrmFRA::TfrmFRA(QWidget* owner)
     BuildBottom();
     ConnectOptionHandlers();
     ConnectEntryChecks();
-    ui::Connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     ClockWhileShown(DateTimer, [this] { DateTimerTimer(); });
     ui::ScaleToDpi(*this);
     ui::ScaleControlsToDpi(*this);

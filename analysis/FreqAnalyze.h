@@ -128,12 +128,10 @@ public:
     std::array<QLabel*, 3> lblDateNow, lblTimeNow;
 
     ui::Timer* DateTimer; // 500 ms clock
-    ui::Timer* Timer2;    // 250 ms reply wait
 
     // State.
     std::array<TFraBuffer, 3> Buffers;
     std::array<TFraSetting, 10> Settings;
-    int ElapsedMs = 0;
     int RunFlag = 0;
     int SettleMs = 0, CurrentFreq = 0, EndFreq = 0, LastDrawnFreq = 0;
     int FromFreq = 0, ToFreq = 0, StepFreq = 0, Amplitude = 0, Kiktm = 0;
@@ -157,7 +155,6 @@ public:
     void DrawActivePage();
     void EnableControls(bool enable);
     void DateTimerTimer();
-    void Timer2Timer() { ElapsedMs += Timer2->interval(); }
 
     // Exchanges with the driver: 0 sent (no reply wanted), 1 replied, -1 failed. In a run, a
     // query fails when the driver refused a command sent before it (kept as the run's bad reply).
@@ -291,7 +288,6 @@ private:
     Exchange exchange_{this, ridNone, false};
     bool failureTold_ = false; // the run's failed send has been told
     // A question of a run went unanswered: the next line of a run waits until the axis is in step.
-    bool settleFirst_ = false;
     // The run's commands whose outcome has not been looked at yet.
     std::vector<std::pair<QString, Ticket>> writesOut_;
     // Whether the line was lost during the run: the data module has told the user then.

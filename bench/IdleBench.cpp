@@ -83,8 +83,7 @@ void WaitsAndMonitors() {
     program.Relay().SetMuted(true);
     const double timeout = MedianOf(3, [] {
         return CoreShare([] {
-            mdlGeneral->SendCommand(QByteArray("VER\r"), ridNone);
-            WaitForReply(frmMain->ElapsedMs, *frmMain->Timer2);
+            AskAndWait(QByteArray("VER\r"));
         });
     });
     ReportBelow("idle: 1.25 s reply time-out, silent driver", timeout, "%", 1.0);

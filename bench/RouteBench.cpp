@@ -9,6 +9,7 @@
 #include "editor/UnitEdit.h"
 #include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
+#include "link/Waits.h"
 #include "logging/UnitLogging_QWC.h"
 #include "parameters/UnitPrm.h"
 #include "parameters/UnitPrmLock.h"
@@ -139,17 +140,11 @@ void WaitForQuietLine(ProgramOnLine& program) {
     }
 }
 
-// The model text of the simulated driver of the series the routes run on.
-bool IsModelReply() {
-    return mdlGeneral->ReplyReceived() && mdlGeneral->LastReply().startsWith("QWC");
-}
-
 void PlainExchange() {
     ProgramOnLine program(OnSeries("QWC", 3));
     RouteCheck check(program);
     const auto exchange = [] {
-        mdlGeneral->SendCommand(QByteArray("VER\r"), ridNone);
-        return WaitUntil(IsModelReply, 2000);
+        return AskAndWait(QByteArray("VER\r")) && mdlGeneral->LastReply().startsWith("QWC");
     };
     const double ms = MedianMsPerExchange(program, check, exchange);
     check.Report("route: plain exchange (VER), main window shown", ms);
@@ -164,10 +159,11 @@ void TerminalExchange() {
     RouteCheck check(program);
     ui::Edit* box = frmMain->edtSend;
     box->setFocus();
-    QTest::keyClicks(box, "ver");
+    QTest::keyClicks(box, "VER");
     const auto exchange = [box] {
+        frmMain->lblReceive->clear();
         QTest::keyClick(box, Qt::Key_Return);
-        return WaitUntil(IsModelReply, 2000);
+        return WaitUntil([] { return frmMain->lblReceive->text().startsWith("QWC"); }, 2000);
     };
     const double ms = MedianMsPerExchange(program, check, exchange);
     check.Report("route: terminal (Return sends the typed VER, reply shown)", ms);

@@ -158,8 +158,7 @@ void ApplyLockMask(int group, const QByteArray& reply) {
 bool ReadLockMasks() {
     PrepareLockWindow();
     for (int k = 0; k < 7; ++k) {
-        if (!AskAndWait("PRK" + QByteArray::number(k) + "\r", frmMain->ElapsedMs, *frmMain->Timer2))
-            return false;
+        if (!AskAndWait("PRK" + QByteArray::number(k) + "\r")) return false;
         ApplyLockMask(k, mdlGeneral->LastReply());
     }
     return true;
@@ -171,7 +170,7 @@ void TfrmMain::btnPopupPrmClick() {
     HideOtherDriveScreens();
     const int losses = mdlGeneral->LineLosses();
     const auto lineLost = [losses] { return mdlGeneral->LineLostSince(losses); };
-    switch (QueryDriverModel(ElapsedMs, *Timer2)) {
+    switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         return;
     case ModelQuery::NoAnswer:

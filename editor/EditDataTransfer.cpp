@@ -303,14 +303,13 @@ TfrmEdit::DownloadEnd TfrmEdit::WriteDownloadValues(const QStringList& lines,
         run.Sent(int(i), QString("%1 の %2行目").arg(document).arg(i + 1), write);
         sent = i + 1;
         frmDownload->edtPath->setText(QString::number(sent));
-        // The line in step behind the value: its axis answered the line that settles it.
+        // The value's end is known once its axis has answered the line that settles it.
         const bool written = exchange.WaitWritten(write);
-        const bool settled = written && exchange.WaitInStep();
         if (!exchange.Running()) return DownloadEnd::Ended;
         if (!written) return DownloadEnd::Stopped;
         // Any answer to a written value is the driver's word that something is wrong with it.
         if (write->Answered()) return DownloadEnd::Answered;
-        if (!write->Written() || !settled) {
+        if (!write->Written()) {
             unconfirmed = run.LastSent();
             return DownloadEnd::Unconfirmed;
         }

@@ -115,7 +115,7 @@ void TfrmEdit::StartDataUpload() {
     uploadRun_.lossesAtStart = mdlGeneral->LineLosses();
     if (!dataUpload_->Start()) return AbortDataUpload(); // its lines go to the axis designated now
 
-    const ModelQuery model = QueryDriverModel(frmMain->ElapsedMs, *frmMain->Timer2);
+    const ModelQuery model = QueryDriverModel();
     if (uploadPhase_ != UploadPhase::Starting) return; // closed or line lost meanwhile
     if (model != ModelQuery::Answered) {
         if (model == ModelQuery::NoAnswer) mdlGeneral->ReportNoDriver(uploadRun_.lossesAtStart);

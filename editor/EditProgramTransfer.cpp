@@ -201,11 +201,9 @@ DownloadRun SendProgramRows(TfrmEdit& edit, const DownloadSource& source, Exchan
             if (n > 0) {
                 const Ticket last = out.Last();
                 const bool written = !last || exchange.WaitWritten(last);
-                const bool settled = written && exchange.WaitInStep();
                 if (!exchange.Running()) return {RunEnd::LineLost, n - 1};
                 if (!written) return {RunEnd::Cancelled, n - 1};
                 if (const auto heard = out.Heard()) return *heard;
-                if (!settled) return {RunEnd::NoReadBack, n - 1};
             }
             return {RunEnd::Completed, n};
         }

@@ -131,7 +131,7 @@ void LineStep::Withdraw(int id, Ms now) {
     for (Frame& frame : flight_) {
         for (Counted& line : frame.lines)
             if (line.id == id) line.id = 0;
-        if (frame.knownQuestion && frame.knownQuestion->id == id) frame.knownQuestion->id = 0;
+        if (frame.asker && frame.asker->id == id) frame.asker->id = 0;
     }
     for (Probe& probe : probes_)
         if (probe.id == id) probe.id = 0;
@@ -144,7 +144,7 @@ bool LineStep::Pending(int id) const {
            std::any_of(flight_.begin(), flight_.end(),
                        [&](const Frame& frame) {
                            return std::any_of(frame.lines.begin(), frame.lines.end(), counted) ||
-                                  (frame.knownQuestion && counted(*frame.knownQuestion));
+                                  (frame.asker && counted(*frame.asker));
                        }) ||
            std::any_of(probes_.begin(), probes_.end(),
                        [id](const Probe& probe) { return probe.id == id; });
@@ -199,10 +199,11 @@ char LineStep::TargetOf(const Entry& entry) const {
     return entry.write ? WriteAxes(entry.axis).front() : QuestionAxis(entry.axis);
 }
 
-// An axis is learnt before its first frame: its model text, and under "*" without a scan the
-// answer to the probe too (a letter's is its code).
+// An axis is learnt before its first frame: its model text, and under "*" without a scan, where
+// the model text could be an answer, the probe's answer too (a letter's is its code).
 bool LineStep::NeedsLearning(char axis) const {
-    return !modelTexts_.contains(axis) || (!IsLetter(axis) && !codes_.contains(axis));
+    const auto model = ModelText(axis);
+    return !model || (!Distinctive(*model) && CodeOf(axis).isEmpty());
 }
 
 QByteArray LineStep::CodeOf(char axis) const {
@@ -264,13 +265,15 @@ bool LineStep::SendEntry(const Entry& entry) {
     }
     const char axis = TargetOf(entry);
     if (!FlightAllows(axis)) return false;
-    if (NeedsLearning(axis)) {
+    // A "VER" asked of an axis learns its model text again, whoever asks it.
+    const bool modelQuery = !entry.write && CommandOf(entry.line) == kModelQuery;
+    if (modelQuery || NeedsLearning(axis)) {
         if (Absent(axis) && OthersWait(axis)) {
             waiting_.pop_front();
             EndEntry(entry);
             return true;
         }
-        if (flight_.empty()) Learn(axis);
+        if (flight_.empty()) Learn(axis, entry);
         return false;
     }
     // A frame closed by the probe's answer waits for the scan's probe of that axis, which the same
@@ -299,13 +302,7 @@ bool LineStep::SendFrame(const Entry& entry, char axis) {
         writes_[entry.id].asked = true;
         frame.lines.push_back({entry.id, true, 0});
         sendCounted(entry.line, entry.id);
-        SendKnown(frame, false);
-    } else if (CommandOf(entry.line) == kModelQuery && KnownLines(axis).front().first == kModelQuery) {
-        // Its answer is the known one: the question closes its own frame.
-        waiting_.pop_front();
-        frame.knownQuestion = Counted{entry.id, false, limitOf(entry)};
-        sendCounted(entry.line, entry.id);
-        SendKnown(frame, true);
+        SendKnown(frame);
     } else {
         // A run shares a frame only behind a model text no answer can stand for.
         const std::size_t longest = frame.known.size() == 1 ? kLongestRun : 1;
@@ -319,18 +316,16 @@ bool LineStep::SendFrame(const Entry& entry, char axis) {
             sendCounted(next.line, next.id);
             waiting_.pop_front();
         }
-        SendKnown(frame, false);
+        SendKnown(frame);
     }
     Push(std::move(frame));
     return true;
 }
 
-// The lines whose answers close the frame, but for the first when the frame's own question is
-// that line.
-void LineStep::SendKnown(const Frame& frame, bool firstSent) {
-    const auto lines = KnownLines(frame.axis);
-    for (std::size_t i = firstSent ? 1 : 0; i < lines.size(); ++i)
-        SendLine(lines[i].first + CR, frame.seq);
+// The lines whose answers close the frame.
+void LineStep::SendKnown(const Frame& frame) {
+    for (const auto& [line, answer] : KnownLines(frame.axis))
+        SendLine(line + CR, frame.seq);
 }
 
 void LineStep::Push(Frame frame) {
@@ -341,19 +336,28 @@ void LineStep::Push(Frame frame) {
     flight_.push_back(std::move(frame));
 }
 
-// The axis is asked "VER" twice on a line with nothing out (and under "*" without a scan the
-// probe twice too): the two answers of each, when they agree, are its model text and its code.
-void LineStep::Learn(char axis) {
+// The axis is asked "VER" twice on a line with nothing out: the two answers, when they agree,
+// are its model text. A "VER" asked of it is the pair's second, and gets its answer. Under "*"
+// without a scan, on a driver whose model text could be an answer, the probe is asked twice in
+// the same way for its code.
+void LineStep::Learn(char axis, const Entry& entry) {
     Frame learn;
     learn.kind = Frame::Kind::Learn;
     learn.seq = ++nextSeq_;
     learn.axis = axis;
     Designate(axis, learn.seq);
-    SendLine(kModelQuery + CR, learn.seq);
-    SendLine(kModelQuery + CR, learn.seq);
-    if (!IsLetter(axis)) {
-        SendLine(kAxisProbe + CR, learn.seq);
-        SendLine(kAxisProbe + CR, learn.seq);
+    const bool asked = !entry.write && CommandOf(entry.line) == kModelQuery;
+    const QByteArray query = (asked || !ModelText(axis) ? kModelQuery : kAxisProbe) + CR;
+    learn.learnsCode = query != kModelQuery + CR;
+    SendLine(query, learn.seq);
+    if (asked) {
+        waiting_.pop_front();
+        const Ms limitMs = entry.question.limitMs;
+        learn.asker = Counted{entry.id, false, limitMs > 0 ? now_ + limitMs : 0};
+        SendLine(DesignationOf(entry.line) == axis ? entry.line : WithoutDesignation(entry.line),
+                 learn.seq, entry.id);
+    } else {
+        SendLine(query, learn.seq);
     }
     Push(std::move(learn));
 }
@@ -422,7 +426,7 @@ void LineStep::Hear(const QByteArray& line) {
         }
         return;
     case Frame::Kind::Learn:
-        if (front.heard.size() == (IsLetter(front.axis) ? 2u : 4u)) CloseLearn();
+        if (front.heard.size() == 2) CloseLearn();
         return;
     case Frame::Kind::Counted:
         if (KnownPlaces(front)) CloseFront();
@@ -469,10 +473,6 @@ void LineStep::CloseFront() {
     NextFront();
     absent_.erase(frame.axis);
     const std::vector<std::size_t> known = *KnownPlaces(frame);
-    if (frame.knownQuestion && frame.knownQuestion->id != 0) {
-        Emit(Action::Type::Answer, frame.knownQuestion->id, frame.heard[known.front()]);
-        actions_.back().axis = frame.axis;
-    }
     std::vector<QByteArray> lines;
     for (std::size_t i = 0; i < frame.heard.size(); ++i)
         if (std::find(known.begin(), known.end(), i) == known.end())
@@ -531,21 +531,29 @@ void LineStep::EndWritePart(int id, Action::Type type, const QByteArray& line, c
     actions_.back().axis = done.answer->second;
 }
 
-// The answers of a learning pair: its model text (and code) when each two agree. Otherwise a
-// stray line came between: the line goes out of step and the pair is asked again; what waits for
-// an axis whose pair disagrees twice in a row ends unanswered.
+// The answers of a learning pair: its model text (or code) when they agree. Otherwise a stray
+// line came between: the line goes out of step and the pair is asked again; what waits for an
+// axis whose pair disagrees twice in a row ends unanswered.
 void LineStep::CloseLearn() {
     const Frame learn = std::move(flight_.front());
     flight_.pop_front();
     NextFront();
-    const auto& heard = learn.heard;
-    const bool agree = heard[0] == heard[1] && Readable(heard[0]) &&
-                       (heard.size() == 2 || (heard[2] == heard[3] && Readable(heard[2])));
-    for (const QByteArray& line : heard)
+    const QByteArray& first = learn.heard[0];
+    const bool agree = first == learn.heard[1] && Readable(first);
+    const int asker = learn.asker ? learn.asker->id : 0;
+    if (agree && asker != 0) {
+        Emit(Action::Type::Answer, asker, first);
+        actions_.back().axis = learn.axis;
+    } else if (asker != 0) {
+        EmitEnd(Action::Type::Unanswered, asker, true, true);
+    }
+    for (const QByteArray& line : learn.heard)
         Emit(Action::Type::Discard, 0, line);
     if (agree) {
-        modelTexts_[learn.axis] = heard[0];
-        if (heard.size() == 4) codes_[learn.axis] = heard[2];
+        if (learn.learnsCode)
+            codes_[learn.axis] = first;
+        else
+            modelTexts_[learn.axis] = first;
         absent_.erase(learn.axis);
         failures_.erase(learn.axis);
         return;
@@ -590,7 +598,7 @@ void LineStep::ExpireQuestions() {
     for (Frame& frame : flight_) {
         for (Counted& line : frame.lines)
             if (!line.write) expire(line);
-        if (frame.knownQuestion) expire(*frame.knownQuestion);
+        if (frame.asker) expire(*frame.asker);
     }
 }
 
@@ -635,7 +643,7 @@ std::optional<LineStep::Ms> LineStep::NextDeadline() const {
     for (const Frame& frame : flight_) {
         for (const Counted& line : frame.lines)
             if (!line.write) limitOf(line);
-        if (frame.knownQuestion) limitOf(*frame.knownQuestion);
+        if (frame.asker) limitOf(*frame.asker);
     }
     for (const Probe& probe : probes_)
         consider(probe.sentAt + kReplyTimeMs);
@@ -660,8 +668,8 @@ void LineStep::EndFrame(Frame& frame, bool asked, bool lineLost) {
             EndWritePart(line.id, Action::Type::WriteUnknown, {}, 0, false);
         }
     }
-    if (frame.knownQuestion && frame.knownQuestion->id != 0)
-        EmitEnd(Action::Type::Unanswered, frame.knownQuestion->id, asked, false, lineLost);
+    if (frame.asker && frame.asker->id != 0)
+        EmitEnd(Action::Type::Unanswered, frame.asker->id, asked, false, lineLost);
 }
 
 // Every frame and probe out ends, each line of it told once.

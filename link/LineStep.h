@@ -152,8 +152,10 @@ private:
         int seq = 0;
         char axis = 0;
         std::vector<Counted> lines;
-        // A "VER" question that is itself the frame's first known line: answered by it.
-        std::optional<Counted> knownQuestion;
+        // Learn: the "VER" question that is the pair's second, answered by it; whether the pair
+        // is the probe's, for the code.
+        std::optional<Counted> asker;
+        bool learnsCode = false;
         std::vector<QByteArray> known; // the answers that close it
         std::vector<QByteArray> heard;
         Ms frontAt = 0;      // when it became the first frame out
@@ -213,10 +215,10 @@ private:
     void SendDuringOutput();
     bool SendEntry(const Entry& entry);
     bool SendFrame(const Entry& entry, char axis);
-    void SendKnown(const Frame& frame, bool firstSent);
+    void SendKnown(const Frame& frame);
     bool SendScan(const Entry& entry);
     bool SendContinuous(const Entry& entry);
-    void Learn(char axis);
+    void Learn(char axis, const Entry& entry);
     void Push(Frame frame);
     bool FlightAllows(char axis) const;
     bool ProbeOut(char axis) const;

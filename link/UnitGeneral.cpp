@@ -279,6 +279,7 @@ bool TmdlGeneral::Transmit(std::vector<LineStep::Action>::const_iterator first,
     }
     for (auto send = first; send != last; ++send) {
         if (send->id == 0) continue;
+        if (AskedLineTapForTests) AskedLineTapForTests(send->line.chopped(1));
         const auto asked = asked_.find(send->id);
         if (asked == asked_.end()) continue;
         RequestId = asked->second.receiver;

@@ -207,6 +207,9 @@ public:
     void SetScannedAxes(const QByteArray& letters);
     // Tests only: the line's step as the data module keeps it.
     const LineStep& StepForTests() const { return step_; }
+    // Tests only: hears every line sent (without its CR) for a question or a write, not the
+    // designations and known lines the step adds around them.
+    std::function<void(const QByteArray& line)> AskedLineTapForTests;
 
     // Port number n of Comm<n>, rate in bps, parity index (1: 7 data bits even, else 8 none).
     void SetCommParams(short port, unsigned int baud, short parity);

@@ -33,8 +33,8 @@ void Refuse(const QByteArray& model) {
 // fastest period of the third series' list.
 bool ReadControlFrequency(TfrmMain& main) {
     for (int round = 0; round < 2; ++round) {
-        if (!AskAndWait(QByteArray("SVKHZ\r"), main.ElapsedMs, *main.Timer2)) {
-            main.btnLoggingClick(main.Timer2);
+        if (!AskAndWait(QByteArray("SVKHZ\r"))) {
+            main.btnLoggingClick();
             return false;
         }
     }
@@ -52,12 +52,12 @@ void TfrmMain::btnPopupLoggingClick() {
     LoggingReady = true;
     loggingLaunchLosses_ = mdlGeneral->LineLosses();
     HideDriveScreensExcept(DriveScreenKind::Logging);
-    switch (QueryDriverModel(ElapsedMs, *Timer2)) {
+    switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         LoggingReady = false;
         return;
     case ModelQuery::NoAnswer:
-        btnLoggingClick(Timer2);
+        btnLoggingClick();
         return;
     case ModelQuery::Answered:
         break;
@@ -87,7 +87,6 @@ void TfrmMain::btnPopupLoggingClick() {
         }
         break;
     default:
-        Timer2->SetEnabled(false);
         return;
     }
     if (!window) {
@@ -97,11 +96,9 @@ void TfrmMain::btnPopupLoggingClick() {
     if (!LoggingReady) return;
     window->Show();
     window->activateWindow();
-    Timer2->SetEnabled(false);
 }
 
-void TfrmMain::btnLoggingClick(QObject*) {
-    Timer2->SetEnabled(false);
+void TfrmMain::btnLoggingClick() {
     HideDriveScreensOf(DriveScreenKind::Logging);
     // A reply that did not come because the port went has been reported by its loss.
     mdlGeneral->ReportNoDriver(loggingLaunchLosses_);

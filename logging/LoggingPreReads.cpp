@@ -21,10 +21,8 @@ using logging::DecimalReplyOr;
 
 // One query: true with the reply in LastReply, false after the no-answer path.
 bool Ask(TfrmMain& main, const char* command) {
-    main.ElapsedMs = 0;
-    if (AskAndWait(QByteArray(command), main.ElapsedMs, *main.Timer2)) return true;
-    main.ElapsedMs = 0;
-    main.btnLoggingClick(main.Timer2);
+    if (AskAndWait(QByteArray(command))) return true;
+    main.btnLoggingClick();
     return false;
 }
 

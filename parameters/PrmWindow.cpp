@@ -57,7 +57,7 @@ TPrmWindow::TPrmWindow(QWidget* owner, int rowCount, TRequestId readId)
       Label3(new QLabel("2", this)), Label2(new QLabel("参照", this)),
       btnOpen(Button(this, "開く", "ﾊﾟﾗﾒｰﾀのﾌｧｲﾙを")), Label4(new QLabel("ﾊﾟﾗﾒｰﾀｶﾞｲﾄﾞ", this)),
       PrmGuide_Checkbox(new ui::CheckBox("表示", this)), RichEdit1(new QTextEdit(this)),
-      Timer1(new ui::Timer(1, this)), Timer2(new ui::Timer(250, this)), exchange_(this, readId) {
+      Timer1(new ui::Timer(1, this)), exchange_(this, readId) {
     setWindowTitle("ﾊﾟﾗﾒｰﾀ一覧");
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont windowFont(ui::kProportionalFont);
@@ -83,7 +83,6 @@ TPrmWindow::TPrmWindow(QWidget* owner, int rowCount, TRequestId readId)
     // Row r holds parameter r - 1, with or without a name record.
     grdPrm->SetRowNames([](int row) { return QString("#%1").arg(row - 1, 3, 10, QChar('0')); });
     connect(Timer1, &QTimer::timeout, this, [this] { ++Timer1->Tag; });
-    connect(Timer2, &QTimer::timeout, this, [this] { ElapsedMs += Timer2->interval(); });
     JoinDriveScreens(this, DriveScreenKind::List);
     exchange_.OnAnswer = [this](const QByteArray&) { ReceivePrm(mdlGeneral); };
     exchange_.OnEnd = [this](Exchange::End) { ReturnToIdle(); };
@@ -212,7 +211,7 @@ void TPrmWindow::RefreshMarks() {
 
 // The model query of both buttons; false when the transfer must not go on (reported already).
 bool TPrmWindow::QueryModel() {
-    switch (QueryDriverModel(ElapsedMs, *Timer2)) {
+    switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         Busy = 0;
         SetTransferRunning(false);
@@ -230,7 +229,6 @@ bool TPrmWindow::QueryModel() {
 void TPrmWindow::NoAnswerPath() {
     Busy = 1;
     SetTransferRunning(true);
-    Timer2->SetEnabled(false);
     mdlGeneral->ReportNoDriver(lossesAtStart_);
     ReturnToIdle();
 }

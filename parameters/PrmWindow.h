@@ -42,13 +42,11 @@ public:
     ui::CheckBox* PrmGuide_Checkbox;
     QTextEdit* RichEdit1; // the guide pane
     ui::Timer* Timer1;    // 1 ms ticks before the "#0" queries
-    ui::Timer* Timer2;    // 250 ms reply wait
 
     int OpenColumn = 1;
     QByteArray PrevReply0;
     int Busy = 0;
     QByteArray ModelText;
-    int ElapsedMs = 0;
 
     // The counters of the running read.
     int ReadIndex = 0;

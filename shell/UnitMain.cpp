@@ -74,10 +74,8 @@ TfrmMain::TfrmMain(QWidget* owner) : ui::Form(owner) {
     BuildToolBar();
     BuildTerminal();
     Timer1 = new ui::Timer(100, this);
-    Timer2 = new ui::Timer(250, this);
     Timer3 = new ui::Timer(15, this);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
     resize(462, 173);
     frmMain = this;
@@ -149,7 +147,7 @@ void TfrmMain::BuildTerminal() {
                                   ? kAnswerTooLong
                                   : ui::cp932::DecodeForDisplay(mdlGeneral->LastReply()));
         },
-        [this](bool asked) {
+        [this](bool asked, bool) {
             if (!asked) TerminalLineNotAsked();
         });
 

@@ -51,7 +51,6 @@ public:
     QLabel* Label6; // the line format
     QLabel* Image1;
     ui::Timer* Timer1; // 100 ms: the terminal's rate change
-    ui::Timer* Timer2; // 250 ms: the launchers' reply waits
     ui::Timer* Timer3; // 15 ms: the start-up axis probe
 
     // The terminal.
@@ -77,7 +76,6 @@ public:
     int DriverMaxCurrent = 39;
     int SpeedMultiplier = 0;
 
-    int ElapsedMs = 0;
     QByteArray VersionText;
     QByteArray DriverTypeText;
     QByteArray VerlgText;
@@ -107,7 +105,7 @@ public:
     void btnPopupDataTableClick();
     void btnPopupAlarmListClick();
     void btnPopupLoggingClick();
-    void btnLoggingClick(QObject* sender); // the logging launcher's no-answer path
+    void btnLoggingClick(); // the logging launcher's no-answer path
     // The logging pre-reads: drive constants and the logging window's set-up from the driver.
     void PrepareLogging_QWA();
     void PrepareLogging_QWB();
@@ -122,7 +120,6 @@ public:
     void edtSendKeyPress(QChar& key);
     void edtSendKeyDown(int& key, Qt::KeyboardModifiers shift);
     void Timer1Timer() { ++Timer1->Tag; }
-    void Timer2Timer() { ElapsedMs += Timer2->interval(); }
     void Timer3Timer() { ++Timer3->Tag; }
 
     // Sends ".\r" when the box still shows "==" in its sent state (the driver's continuous

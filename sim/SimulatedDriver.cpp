@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace sim {
 
@@ -145,26 +146,26 @@ void SimulatedDriver::answer(const QByteArray& line) {
         raw.remove(0, raw.indexOf(':') + 1);
     }
     if (command.isEmpty()) return;
-    if (const auto refused = refused_.find(command);
-        refused != refused_.end() && !addressedAxes().empty())
-        return sendReply("E-S", refused->second);
-
-    std::optional<QByteArray> reply;
-    bool first = true;
-    for (DriverAxis* addressed : addressedAxes()) {
-        const std::optional<QByteArray> axisReply = addressed->run(command, raw);
-        if (first) reply = axisReply;
-        first = false;
+    if (const auto refused = refused_.find(command); refused != refused_.end()) {
+        int lateMs = refused->second;
+        for (std::size_t axis = 0; axis < addressedAxes().size(); ++axis)
+            sendReply("E-S", std::exchange(lateMs, 0));
+        return;
     }
-    if (!reply && !first && !writeAnswer_.isEmpty() && command.contains('=')) reply = writeAnswer_;
-    if (!reply) return;
-    const auto late = lateOnce_.find(command);
+
+    // Every axis addressed runs the command and answers it, one after the other.
     int lateMs = 0;
-    if (late != lateOnce_.end()) {
+    if (const auto late = lateOnce_.find(command); late != lateOnce_.end()) {
         lateMs = late->second;
         lateOnce_.erase(late);
     }
-    sendReply(*reply, lateMs);
+    for (DriverAxis* addressed : addressedAxes()) {
+        std::optional<QByteArray> reply = addressed->run(command, raw);
+        if (!reply && !writeAnswer_.isEmpty() && command.contains('=')) reply = writeAnswer_;
+        if (!reply) continue;
+        sendReply(*reply, lateMs);
+        lateMs = 0;
+    }
 }
 
 std::vector<DriverAxis*> SimulatedDriver::addressedAxes() {

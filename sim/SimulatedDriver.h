@@ -47,9 +47,8 @@ struct DriverConfig {
 // The line starts with all axes designated.
 //
 // Commands go to the designated axis; one that is not present answers nothing. With all axes
-// designated, every present axis runs the command (so settings reach all of them) and the
-// first present one in the order X, Y, Z, A..W answers: a real line would garble the answers,
-// the simulator keeps one so that a demo shows something.
+// designated, every present axis runs the command and answers it, one after the other in the
+// order X, Y, Z, A..W.
 //
 // Replies go out through the event loop, never from inside the read of the line that caused
 // them, in the order of the lines, each ended by one CR.

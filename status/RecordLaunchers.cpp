@@ -18,7 +18,6 @@ namespace {
 // The window opens without the driver after a reply that did not come; when the line was lost
 // since the launch began (`losses`), its owner has told the user.
 void ShowNoAnswer(int losses) {
-    frmMain->Timer2->SetEnabled(false);
     mdlGeneral->ReportNoDriver(losses, "警告");
 }
 
@@ -51,8 +50,7 @@ bool DataTableQueryAnswered(ModelQuery result, int losses) {
 ModelQuery QueryDriverType(int losses) {
     for (int round = 0; round < 2; ++round) {
         try {
-            if (!AskAndWait(QByteArray("#40\r"), frmMain->ElapsedMs, *frmMain->Timer2))
-                return ModelQuery::NoAnswer;
+            if (!AskAndWait(QByteArray("#40\r"))) return ModelQuery::NoAnswer;
         } catch (const platform::ECommError&) {
             mdlGeneral->ReportNoDriver(losses);
             return ModelQuery::SendFailed;
@@ -81,7 +79,7 @@ void ShowUnreadableDriverType(const QByteArray& reply) {
 void TfrmMain::btnPopupDataTableClick() {
     HideDriveScreensExcept({frmDataTable});
     const int losses = mdlGeneral->LineLosses();
-    if (!DataTableQueryAnswered(QueryDriverModel(ElapsedMs, *Timer2), losses)) return;
+    if (!DataTableQueryAnswered(QueryDriverModel(), losses)) return;
     VersionText = mdlGeneral->LastReply();
     const int series = SeriesIndex();
     if (series != 2 && series != 3) return frmDataTable->Show();
@@ -102,7 +100,7 @@ void TfrmMain::btnPopupDataTableClick() {
 void TfrmMain::btnPopupAlarmListClick() {
     HideDriveScreensExcept({frmAlarmList});
     const int losses = mdlGeneral->LineLosses();
-    switch (QueryDriverModel(ElapsedMs, *Timer2)) {
+    switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         return;
     case ModelQuery::NoAnswer:

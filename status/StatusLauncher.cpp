@@ -12,7 +12,6 @@ namespace {
 // No answer to "VER": no monitor opens. When the line was lost since the launch began
 // (`losses`), its owner has told the user.
 void ShowNoStatusAnswer(int losses) {
-    frmMain->Timer2->SetEnabled(false);
     StopStatusMonitor();
     mdlGeneral->ReportNoDriver(losses);
 }
@@ -23,7 +22,7 @@ void TfrmMain::btnStatClick() {
     // The monitors themselves keep polling; the other drive screens give up the line.
     HideDriveScreensExcept(DriveScreenKind::StatusMonitor);
     const int losses = mdlGeneral->LineLosses();
-    switch (QueryDriverModel(ElapsedMs, *Timer2)) {
+    switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         return;
     case ModelQuery::NoAnswer:

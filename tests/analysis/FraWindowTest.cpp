@@ -31,7 +31,6 @@ TEST_F(FraTest, WithoutAnAnswerTheWindowOpensAllTheSame) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
     EXPECT_EQ(messages[0].caption, "ｴﾗ-");
-    EXPECT_FALSE(frmMain->Timer2->isActive());
 }
 
 // The date and time stand in the window from the moment the user opens it, and its clock stops

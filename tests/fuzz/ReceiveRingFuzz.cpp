@@ -11,13 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     FuzzInput input(data, size);
     while (!input.Empty()) {
-        module->TakeLine(ridNone);
+        module->TakeLine(ridTerminal);
         module->ReceiveChunk(input.Bytes(120));
         // The last delivered line stays whole until the next one replaces it.
         const QByteArray& reply = module->LastReply();
         FUZZ_CHECK(reply.size() <= 48);
         FUZZ_CHECK(!reply.contains('\r'));
-        FUZZ_CHECK(reply.isEmpty() || module->ReplyReceived());
     }
     (void)TmdlGeneral::CommandLine(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));

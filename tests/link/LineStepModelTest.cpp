@@ -264,6 +264,9 @@ TEST_P(LineStepModel, EveryAnswerIsItsOwnQuestionsAndEveryWriteIsToldWhatItGot) 
                 case 5:
                     parameters.Withdraw();
                     break;
+                case 6:
+                    line.Ask("VER\r", row.axis, 1250, {}); // a launcher's model query
+                    break;
                 default:
                     line.Write(random() % 2 ? "Y:\r" : "X:\r", 0);
                     break;
@@ -357,7 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
             .strays = true,
             .upsets = true,
             .absentAxis = true},
-        Row{.name = "ModelChanges", .settings = Refusing(0.05, 3), .modelChanges = true},
+        Row{.name = "ModelChanges",
+            .settings = Refusing(0.05, 3),
+            .upsets = true,
+            .modelChanges = true},
         Row{.name = "AnAxisFallsSilent",
             .settings = Refusing(0.05, 3, true),
             .silentSpells = true},

@@ -171,10 +171,8 @@ const std::vector<Road> kRoads = {
     // The first line to an axis learns its model text; then every question goes with the "VER"
     // behind it, and its answer is the one line before that "VER"'s answer.
     {"TheFirstQuestionLearnsTheModelTextThenGoesInAFrame",
-     {{0, "ask 1 #5", {"send VER", "send VER", "send #33", "send #33"}},
-      {5,
-       "recv QWC30|QWC30|42|42",
-       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send #5 q1", "send VER"}},
+     {{0, "ask 1 #5", {"send VER", "send VER"}},
+      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send #5 q1", "send VER"}},
       {8, "recv 55", {}},
       {10, "recv QWC30", {"answer q1 55 *"}},
       {11, "model *", {"model QWC30"}},
@@ -182,11 +180,8 @@ const std::vector<Road> kRoads = {
     // A write has none, one or more lines before its "VER"'s answer: taken, its answer, not
     // known; its answer may come as late as the driver likes.
     {"AWriteIsToldWhatCameBeforeItsKnownAnswer",
-     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
-      {5,
-       "recv QWC30|QWC30|42|42",
-       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
-      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
       {10, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
       {10, "write 3 #2=1", {"send #2=1 q3", "send VER"}},
       {10, "write 4 #3=1", {"send #3=1 q4", "send VER"}},
@@ -199,11 +194,8 @@ const std::vector<Road> kRoads = {
     // A run of questions asked together shares one frame; a stray line puts the whole run in
     // doubt, and shifts nothing after it.
     {"ARunSharesAFrameAndAStrayLinePutsItInDoubt",
-     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
-      {5,
-       "recv QWC30|QWC30|42|42",
-       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
-      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
       {10, "run 2 #1 3 #2 4 #3", {"send #1 q2", "send #2 q3", "send #3 q4", "send VER"}},
       {12, "recv 1|2", {}},
       {13, "recv 3|QWC30", {"answer q2 1 *", "answer q3 2 *", "answer q4 3 *"}},
@@ -218,11 +210,8 @@ const std::vector<Road> kRoads = {
     // A question's asker stops waiting at its limit; the question keeps its place, and the line
     // after it is never taken for its answer.
     {"ALateAnswerKeepsItsPlace",
-     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
-      {5,
-       "recv QWC30|QWC30|42|42",
-       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
-      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
       {10, "ask 2 #5 limit", {"send #5 q2", "send VER"}},
       {1260, "tick", {"unanswered q2 asked"}},
       {1300, "ask 3 #6", {"send #6 q3", "send VER"}},
@@ -231,9 +220,8 @@ const std::vector<Road> kRoads = {
     // A frame whose known answer does not come in its limit: every line out ends, the silent
     // axis is absent and what waits for it ends; another axis's line goes after that.
     {"ASilentAxisEndsItsLinesAndOthersGoAfterItsLimit",
-     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER"}},
-      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send VER q1"}},
-      {6, "recv QWC30", {"answer q1 QWC30 X"}},
+     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 X", "discard QWC30", "discard QWC30"}},
       {10, "writeon X 2 #12=5", {"send #12=5 q2", "send VER"}},
       {10, "askon X 3 #5", {"send #5 q3", "send VER"}},
       {11, "askon Y 4 #5", {}},
@@ -285,11 +273,8 @@ const std::vector<Road> kRoads = {
     // A close ends every line out and waiting; what comes after the reopen goes to no line sent
     // before it, and the line waits for its quiet.
     {"ACloseEndsEveryLineAndTheLineWaitsForItsQuiet",
-     {{0, "ask 1 VER", {"send VER", "send VER", "send #33", "send #33"}},
-      {5,
-       "recv QWC30|QWC30|42|42",
-       {"discard QWC30", "discard QWC30", "discard 42", "discard 42", "send VER q1"}},
-      {6, "recv QWC30", {"answer q1 QWC30 *"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
       {10, "ask 2 #5", {"send #5 q2", "send VER"}},
       {11, "withdraw 2", {}},
       {12, "ask 3 #6", {"send #6 q3", "send VER"}},
@@ -302,9 +287,8 @@ const std::vector<Road> kRoads = {
       {1045, "recv 77|QWC30", {"answer q4 77 *"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
-     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER"}},
-      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send VER q1"}},
-      {6, "recv QWC30", {"answer q1 QWC30 X"}},
+     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 X", "discard QWC30", "discard QWC30"}},
       {10, "failnext", {}},
       {10, "askon X 2 #5", {"fails #5 q2", "unanswered q2"}},
       {1010, "tick", {}},
@@ -319,7 +303,7 @@ const std::vector<Road> kRoads = {
       {10, "write 3 .", {"send . q3", "unknown q3 asked"}},
       {12, "recv C", {"unasked C"}},
       {1011, "tick", {}},
-      {1012, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
+      {1012, "tick", {"send VER", "send VER"}}}},
 };
 
 // A failing road is named by its test's name; its steps are not printed as bytes.

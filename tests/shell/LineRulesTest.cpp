@@ -118,8 +118,7 @@ TEST_F(LineRulesTest, ALostLineEndsEveryExchangeAndIsReportedOnce) {
         sinceHangUp.start();
         driver->hangUp();
     });
-    mdlGeneral->SendCommand(QByteArray("VER\r"), ridPrm);
-    EXPECT_FALSE(WaitForReply(frmMain->ElapsedMs, *frmMain->Timer2));
+    EXPECT_FALSE(AskAndWait(QByteArray("VER\r")));
     ASSERT_TRUE(sinceHangUp.isValid());
     EXPECT_LT(sinceHangUp.elapsed(), 800); // the wait ended with the line, not with its time limit
 

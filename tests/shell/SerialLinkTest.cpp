@@ -4,6 +4,7 @@
 
 #include "editor/UnitEdit.h"
 #include "link/UnitGeneral.h"
+#include "link/Waits.h"
 #include "shell/UnitMain.h"
 
 namespace {
@@ -13,19 +14,16 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         StartProgram();
-        mdlGeneral->TakeLine(ridNone);
+        mdlGeneral->TakeLine(ridTerminal);
     }
-    // A send clears the flag; an empty line, which the driver ignores, keeps the receiver.
-    static void ClearReplyReceived() {
-        mdlGeneral->SendCommand(QByteArray("\r"), mdlGeneral->LineHolder());
-    }
-    // Feeds chunks as separate receive events and counts the lines delivered.
+    // Feeds chunks as separate receive events, with nothing asked, and counts the lines the
+    // terminal was shown.
     int Deliveries(const QList<QByteArray>& chunks) {
         int delivered = 0;
         for (const QByteArray& chunk : chunks) {
-            ClearReplyReceived();
+            frmMain->lblReceive->clear();
             mdlGeneral->ReceiveChunk(chunk);
-            delivered += mdlGeneral->ReplyReceived() ? 1 : 0;
+            delivered += frmMain->lblReceive->text().isEmpty() ? 0 : 1;
         }
         return delivered;
     }
@@ -73,15 +71,15 @@ TEST_F(SerialLinkTest, RepliesAreRoutedByRequestId) {
     Deliveries({"OK\r"});
     EXPECT_EQ(frmEdit->memSub->toPlainText(), "[KASO返信] OK");
 
-    frmMain->lblReceive->setText("unchanged");
+    // A line that answers nothing asked is shown only by those two.
+    frmEdit->memSub->clear();
     for (TRequestId id :
          std::initializer_list<TRequestId>{ridStopped, ridNone, ridPrmSend, 11, 99}) {
         mdlGeneral->TakeLine(id);
-        EXPECT_EQ(Deliveries({"R" + QByteArray::number(id) + "\r"}), 1) << id;
-        EXPECT_EQ(mdlGeneral->LastReply(), "R" + QByteArray::number(id));
+        EXPECT_EQ(Deliveries({"R" + QByteArray::number(id) + "\r"}), 0) << id;
         EXPECT_EQ(mdlGeneral->LineHolder(), id);
     }
-    EXPECT_EQ(frmMain->lblReceive->text(), "unchanged");
+    EXPECT_TRUE(frmEdit->memSub->toPlainText().isEmpty());
 }
 
 TEST_F(SerialLinkTest, LinesFromTheDriverReachTheTerminal) {
@@ -89,7 +87,8 @@ TEST_F(SerialLinkTest, LinesFromTheDriverReachTheTerminal) {
     driver->setFault(sim::Fault::CutLines, 40);
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"VER"});
+    // The first question to the axis learns its model text: it is the second "VER" of the pair.
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
 }
 
 TEST_F(SerialLinkTest, ALineArrivingInPiecesWakesTheProgramOnce) {
@@ -99,7 +98,8 @@ TEST_F(SerialLinkTest, ALineArrivingInPiecesWakesTheProgramOnce) {
         ++wakeUps;
         receive(sender, count);
     };
-    mdlGeneral->TakeLine(ridTerminal);
+    ASSERT_TRUE(AskAndWait(QByteArray("VER\r"))); // the model text is learnt first
+    wakeUps = 0;
     driver->setFault(sim::Fault::CutLines, 40);
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
@@ -120,32 +120,26 @@ TEST_F(SerialLinkTest, EveryByteButTheLineEndsArrivesUnchanged) {
         if (c != '\r' && c != '\n') bytes += char(c);
     for (qsizetype at = 0; at < bytes.size(); at += 40) {
         const QByteArray part = bytes.mid(at, 40);
-        driver->setModelText('X', part);
-        mdlGeneral->SendQuestion(QByteArray("VER\r"), ridNone);
-        ASSERT_TRUE(WaitFor([] { return mdlGeneral->ReplyReceived(); })) << at;
+        driver->setStatusReply('X', "#STAT", part);
+        ASSERT_TRUE(AskAndWait(QByteArray("#STAT\r"))) << at;
         EXPECT_EQ(mdlGeneral->LastReply().toHex().toStdString(), part.toHex().toStdString()) << at;
     }
 }
 
-TEST_F(SerialLinkTest, FailedSendLeavesFlagsAndRequestId) {
+TEST_F(SerialLinkTest, FailedSendLeavesTheHolder) {
     mdlGeneral->TakeLine(ridStat);
-    mdlGeneral->ReceiveChunk("x\r");
-    ASSERT_TRUE(mdlGeneral->ReplyReceived());
     mdlGeneral->PortForTests().Close();
     EXPECT_THROW(mdlGeneral->SendCommand(QByteArray("VER\r"), ridTerminal), std::exception);
-    EXPECT_FALSE(mdlGeneral->ReplyReceived());
     EXPECT_EQ(mdlGeneral->LineHolder(), ridStat);
 }
 
 TEST_F(SerialLinkTest, SetCommParamsChoosesFramingAndPad) {
-    ClearReplyReceived();
     mdlGeneral->SetCommParams(3, 9600, 1);
     EXPECT_EQ(mdlGeneral->PortForTests().Port, 3);
     EXPECT_EQ(mdlGeneral->PortForTests().BaudRate, 9600);
     EXPECT_EQ(mdlGeneral->PortForTests().ByteSize(), platform::_7);
     EXPECT_EQ(mdlGeneral->PortForTests().ParityBits(), platform::pbEven);
     EXPECT_EQ(mdlGeneral->PadLength(), 3);
-    EXPECT_TRUE(mdlGeneral->ReplyReceived());
     for (short parity : {0, 2, -1}) {
         mdlGeneral->SetCommParams(1, 1200, parity);
         EXPECT_EQ(mdlGeneral->PortForTests().ByteSize(), platform::_8);

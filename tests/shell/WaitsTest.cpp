@@ -20,42 +20,41 @@ protected:
     }
 };
 
-TEST_F(WaitsTest, WaitForReplyGivesUpOnTheFifthTick) {
+TEST_F(WaitsTest, AQuestionGivesUpAtItsLimit) {
+    ASSERT_TRUE(AskAndWait(QByteArray("#5\r"))); // the model text is learnt first
     driver->setFault(sim::Fault::Silent);
-    mdlGeneral->SendCommand(QByteArray("VER\r"), ridNone);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(WaitForReply(frmMain->ElapsedMs, *frmMain->Timer2));
+    EXPECT_FALSE(AskAndWait(QByteArray("#5\r")));
     EXPECT_GE(clock.elapsed(), 1200);
     EXPECT_LT(clock.elapsed(), 2500);
-    EXPECT_FALSE(frmMain->Timer2->Enabled());
-    EXPECT_EQ(frmMain->ElapsedMs, 0);
 
-    // A reply after the fourth tick (1000 ms is not over the limit) still counts.
+    // An answer before the limit counts, after the line has been quiet again.
+    Pause(4500);
     driver->setFault(sim::Fault::Late, 1100);
-    mdlGeneral->SendCommand(QByteArray("VER\r"), ridNone);
-    EXPECT_TRUE(WaitForReply(frmMain->ElapsedMs, *frmMain->Timer2));
+    EXPECT_TRUE(AskAndWait(QByteArray("VER\r")));
     EXPECT_EQ(mdlGeneral->LastReply(), "QWC50A_C3");
 }
 
 TEST_F(WaitsTest, ModelQueryTakesOnlyTheSecondReply) {
-    EXPECT_EQ(QueryDriverModel(frmMain->ElapsedMs, *frmMain->Timer2), ModelQuery::Answered);
+    // On a fresh line the first query is the second of the learning pair.
+    EXPECT_EQ(QueryDriverModel(), ModelQuery::Answered);
     EXPECT_EQ(mdlGeneral->LastReply(), "QWC50A_C3");
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER", "VER"}));
 
     // A driver that answers the first "VER" only gives no answer.
     int seen = 0;
     QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(), [&] {
         if (++seen == 2) driver->setFault(sim::Fault::Silent);
     });
-    EXPECT_EQ(QueryDriverModel(frmMain->ElapsedMs, *frmMain->Timer2), ModelQuery::NoAnswer);
+    EXPECT_EQ(QueryDriverModel(), ModelQuery::NoAnswer);
     EXPECT_EQ(seen, 2);
 }
 
 TEST_F(WaitsTest, ModelQueryReportsEitherFailedSend) {
     driver->setFault(sim::Fault::Silent);
     mdlGeneral->PortForTests().Close();
-    EXPECT_EQ(QueryDriverModel(frmMain->ElapsedMs, *frmMain->Timer2), ModelQuery::SendFailed);
+    EXPECT_EQ(QueryDriverModel(), ModelQuery::SendFailed);
     EXPECT_TRUE(mdlGeneral->LastReply().isEmpty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
@@ -72,7 +71,7 @@ TEST_F(WaitsTest, ModelQueryReportsEitherFailedSend) {
         receive(sender, count);
         mdlGeneral->PortForTests().Close();
     };
-    EXPECT_EQ(QueryDriverModel(frmMain->ElapsedMs, *frmMain->Timer2), ModelQuery::SendFailed);
+    EXPECT_EQ(QueryDriverModel(), ModelQuery::SendFailed);
     EXPECT_TRUE(HasMessage("ドライバと通信できませんでした。"));
 
     // A send that fails because the driver hung up: the lost line's message is the only one.
@@ -80,7 +79,7 @@ TEST_F(WaitsTest, ModelQueryReportsEitherFailedSend) {
     mdlGeneral->PortForTests().Open();
     messages.clear();
     driver->hangUp();
-    EXPECT_EQ(QueryDriverModel(frmMain->ElapsedMs, *frmMain->Timer2), ModelQuery::SendFailed);
+    EXPECT_EQ(QueryDriverModel(), ModelQuery::SendFailed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("Commポートとの接続が切れました。"));
 }
@@ -115,20 +114,12 @@ TEST_F(WaitsTest, TickWaits) {
     EXPECT_GE(clock.elapsed(), 390);
     EXPECT_FALSE(frmMain->Timer1->Enabled());
 
-    // A reply ends the tick wait early.
-    mdlGeneral->SendCommand(QByteArray("VER\r"), ridNone);
+    // An answer ends the tick wait early.
+    const Ticket question = mdlGeneral->SendQuestion(QByteArray("#5\r"), ridNone);
     clock.restart();
-    WaitTicksOrReply(*frmMain->Timer1, 30);
+    WaitTicksOrAnswer(question, *frmMain->Timer1, 30);
     EXPECT_LT(clock.elapsed(), 2500);
-    EXPECT_TRUE(mdlGeneral->ReplyReceived());
-
-    // No ticks to wait: no wait for the next tick (100 ms) either.
-    driver->setFault(sim::Fault::Silent);
-    mdlGeneral->SendCommand(QByteArray("VER\r"), ridNone);
-    clock.restart();
-    WaitTicksOrReply(*frmMain->Timer1, 0);
-    EXPECT_LT(clock.elapsed(), 50);
-    EXPECT_FALSE(frmMain->Timer1->Enabled());
+    EXPECT_TRUE(question->Answered());
 }
 
 } // namespace

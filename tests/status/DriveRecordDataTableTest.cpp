@@ -259,7 +259,6 @@ TEST_F(DataTableTest, NoAnswerOpensTheWindowWithoutTheDriver) {
     EXPECT_TRUE(frmDataTable->isVisible());
     EXPECT_EQ(Grid()->RowCount(), 385);
     EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"VER"});
-    EXPECT_FALSE(frmMain->Timer2->isActive());
 }
 
 TEST_F(DataTableTest, ThirdSeriesReadsEveryEntryAndMarksDifferingReferences) {
@@ -589,7 +588,6 @@ TEST_F(DataTableTest, HangUpDuringTheLaunchIsReportedOnce) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("Commポートとの接続が切れました。"));
     EXPECT_TRUE(frmDataTable->isVisible());
-    EXPECT_FALSE(frmMain->Timer2->isActive());
 }
 
 // A read that waits for a silent driver is cancelled after the port has been closed.

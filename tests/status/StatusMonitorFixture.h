@@ -22,16 +22,11 @@ protected:
     // Presses the status button.
     void Launch() { frmMain->btnStat->click(); }
 
-    // Presses the status button and holds the first poll until the launcher's "#STAT" has been
-    // answered: on a loaded machine that reply could come late and be taken for the first poll's.
+    // Presses the status button; the monitor that opened.
     TStatusMonitor* LaunchSettled() {
         Launch();
-        TStatusMonitor* monitor = frmStat->Showing() ? static_cast<TStatusMonitor*>(frmStat)
-                                                     : static_cast<TStatusMonitor*>(frmStat_QWC);
-        monitor->Timer1->SetEnabled(false);
-        WaitFor([] { return mdlGeneral->ReplyReceived(); });
-        monitor->Timer1->SetEnabled(true);
-        return monitor;
+        return frmStat->Showing() ? static_cast<TStatusMonitor*>(frmStat)
+                                  : static_cast<TStatusMonitor*>(frmStat_QWC);
     }
 
     // Waits until the driver has received `count` lines since the last take, and takes them.

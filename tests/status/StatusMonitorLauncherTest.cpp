@@ -37,7 +37,6 @@ TEST_F(StatusMonitorTest, NoAnswerShowsTheMessageAndNoMonitor) {
     EXPECT_EQ(messages[0].icon, ui::MsgIcon::Exclamation);
     EXPECT_FALSE(frmStat->Showing());
     EXPECT_FALSE(frmStat_QWC->Showing());
-    EXPECT_FALSE(frmMain->Timer2->Enabled());
     EXPECT_EQ(TakeLines(1), QList<QByteArray>{"VER"}); // the first query was never answered
 }
 
@@ -52,7 +51,6 @@ TEST_F(StatusMonitorTest, HangUpDuringTheLaunchIsReportedOnce) {
     EXPECT_TRUE(messages[0].text.startsWith("Commポートとの接続が切れました。"));
     EXPECT_FALSE(frmStat->Showing());
     EXPECT_FALSE(frmStat_QWC->Showing());
-    EXPECT_FALSE(frmMain->Timer2->Enabled());
 }
 
 TEST_F(StatusMonitorTest, SeriesAndModelChooseTheMonitor) {

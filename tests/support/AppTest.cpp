@@ -1,5 +1,6 @@
 #include "AppTest.h"
 
+#include "link/UnitGeneral.h"
 #include "platform/Settings.h"
 #include "shell/Application.h"
 #include "ui/Form.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -62,6 +65,7 @@ void AppTest::TearDown() {
 
 void AppTest::StartProgram() {
     CreateApplicationWindows();
+    mdlGeneral->AskedLineTapForTests = [this](const QByteArray& line) { askedLines_.append(line); };
     started_ = true;
 }
 
@@ -173,6 +177,10 @@ std::shared_ptr<int> AppTest::KeysToNextModal(const QList<int>& keys) {
     });
     watch->start(10);
     return result;
+}
+
+QList<QByteArray> AppTest::TakeAskedLines() {
+    return std::exchange(askedLines_, {});
 }
 
 QList<QByteArray> AppTest::TakeSentLines() {

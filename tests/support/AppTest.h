@@ -64,6 +64,9 @@ protected:
 
     // The command lines the driver received since the last call, without CR.
     QList<QByteArray> TakeSentLines();
+    // The lines the program sent since the last call for its questions and writes, without the
+    // designations and "VER"s the line's step sends around them (each line without its CR).
+    QList<QByteArray> TakeAskedLines();
     // The lines without the model queries "VER" that the line's step sends between a write and
     // the next question (its own tests hold when they go): a window's traffic as its order goes.
     static QList<QByteArray> WithoutModelQueries(QList<QByteArray> lines);
@@ -84,4 +87,5 @@ protected:
 
 private:
     bool started_ = false;
+    QList<QByteArray> askedLines_;
 };
