@@ -124,6 +124,13 @@ void LineStep::Write(int id, const QByteArray& line, Ms now, char axis) {
     waiting_.push_back({true, id, line, own != 0 ? own : axis != 0 ? axis : '*', {}});
 }
 
+void LineStep::WriteAlone(int id, const QByteArray& line, Ms now) {
+    now_ = now;
+    SendLine(line, 0, id);
+    EmitEnd(Action::Type::WriteUnknown, id, true);
+    OutOfStep();
+}
+
 void LineStep::Withdraw(int id, Ms now) {
     now_ = now;
     std::erase_if(waiting_, [id](const Entry& entry) { return entry.id == id; });
@@ -426,7 +433,9 @@ void LineStep::Hear(const QByteArray& line) {
         }
         return;
     case Frame::Kind::Learn:
-        if (front.heard.size() == 2) CloseLearn();
+        // Under "*" without a scan every driver on the line answers: the pair waits for the
+        // line's quiet, to count them all.
+        if (IsLetter(front.axis) && front.heard.size() == 2) CloseLearn();
         return;
     case Frame::Kind::Counted:
         if (KnownPlaces(front)) CloseFront();
@@ -539,7 +548,9 @@ void LineStep::CloseLearn() {
     flight_.pop_front();
     NextFront();
     const QByteArray& first = learn.heard[0];
-    const bool agree = first == learn.heard[1] && Readable(first);
+    // More than two answers: several drivers answer under "*", and none can be counted.
+    const bool several = learn.heard.size() > 2;
+    const bool agree = !several && first == learn.heard[1];
     const int asker = learn.asker ? learn.asker->id : 0;
     if (agree && asker != 0) {
         Emit(Action::Type::Answer, asker, first);
@@ -547,9 +558,10 @@ void LineStep::CloseLearn() {
     } else if (asker != 0) {
         EmitEnd(Action::Type::Unanswered, asker, true, true);
     }
+    // Lines that taught nothing went to nobody.
     for (const QByteArray& line : learn.heard)
-        Emit(Action::Type::Discard, 0, line);
-    if (agree) {
+        Emit(agree ? Action::Type::Discard : Action::Type::Unasked, 0, line);
+    if (agree && Readable(first)) {
         if (learn.learnsCode)
             codes_[learn.axis] = first;
         else
@@ -559,7 +571,7 @@ void LineStep::CloseLearn() {
         return;
     }
     OutOfStep();
-    if (++failures_[learn.axis] < 2) return;
+    if (!several && ++failures_[learn.axis] < 2) return;
     failures_.erase(learn.axis);
     FailWaiting(learn.axis);
 }
@@ -578,27 +590,59 @@ void LineStep::Tick(Ms now) {
     ExpireProbes();
     if (!flight_.empty()) {
         Frame& front = flight_.front();
-        if (front.kind != Frame::Kind::Continuous && now >= front.frontAt + kFrameLimitMs) {
-            FrontTimedOut();
-        } else if (front.kind == Frame::Kind::Continuous && now >= QuietAt()) {
-            // The output has ended once the line has been quiet for a reply time.
-            flight_.pop_front();
-            NextFront();
+        if (const auto at = EndOf(front); at && now >= *at) {
+            if (ClosedByQuiet(front))
+                EndByQuiet();
+            else
+                FrontTimedOut();
         }
     }
     if (quietNeeded_ && now >= QuietAt()) quietNeeded_ = false;
 }
 
-// A question's asker stops waiting at its limit; the question keeps its place in its frame.
+// The driver's continuous output, and a learning pair under "*" without a scan, end once the
+// line has been quiet for a reply time: every answer has come then.
+bool LineStep::ClosedByQuiet(const Frame& frame) const {
+    return frame.kind == Frame::Kind::Continuous ||
+           (frame.kind == Frame::Kind::Learn && !IsLetter(frame.axis));
+}
+
+// When the first frame out ends if nothing ends it before: its limit, or the line's quiet (a
+// learning pair once both its answers have come, at its limit at the latest).
+std::optional<LineStep::Ms> LineStep::EndOf(const Frame& front) const {
+    const Ms limit = front.frontAt + kFrameLimitMs;
+    if (front.kind == Frame::Kind::Continuous) return QuietAt();
+    if (!ClosedByQuiet(front) || front.heard.size() < 2) return limit;
+    return std::min(QuietAt(), limit);
+}
+
+void LineStep::EndByQuiet() {
+    if (flight_.front().kind == Frame::Kind::Learn) {
+        if (flight_.front().heard.size() >= 2) return CloseLearn();
+        return FrontTimedOut();
+    }
+    flight_.pop_front();
+    NextFront();
+}
+
+// A question's asker stops waiting at its limit, unless a line has come in its place that its
+// frame's known answer is still to tell; the question keeps its place in its frame.
+std::optional<LineStep::Ms> LineStep::LimitOf(const Counted& question, const Frame& frame,
+                                              std::size_t place) {
+    if (question.write || question.id == 0 || question.limitAt == 0) return std::nullopt;
+    if (frame.heard.size() > place) return std::nullopt;
+    return question.limitAt;
+}
+
 void LineStep::ExpireQuestions() {
-    const auto expire = [this](Counted& question) {
-        if (question.id != 0 && question.limitAt != 0 && now_ >= question.limitAt)
+    const auto expire = [this](Counted& question, const Frame& frame, std::size_t place) {
+        if (const auto at = LimitOf(question, frame, place); at && now_ >= *at)
             EmitEnd(Action::Type::Unanswered, std::exchange(question.id, 0), true);
     };
     for (Frame& frame : flight_) {
-        for (Counted& line : frame.lines)
-            if (!line.write) expire(line);
-        if (frame.asker) expire(*frame.asker);
+        for (std::size_t i = 0; i < frame.lines.size(); ++i)
+            expire(frame.lines[i], frame, i);
+        if (frame.asker) expire(*frame.asker, frame, 1);
     }
 }
 
@@ -637,20 +681,18 @@ void LineStep::OutOfStep() {
 std::optional<LineStep::Ms> LineStep::NextDeadline() const {
     std::optional<Ms> next;
     const auto consider = [&next](Ms at) { next = next ? std::min(*next, at) : at; };
-    const auto limitOf = [&](const Counted& question) {
-        if (question.id != 0 && question.limitAt != 0) consider(question.limitAt);
+    const auto limit = [&](const Counted& question, const Frame& frame, std::size_t place) {
+        if (const auto at = LimitOf(question, frame, place)) consider(*at);
     };
     for (const Frame& frame : flight_) {
-        for (const Counted& line : frame.lines)
-            if (!line.write) limitOf(line);
-        if (frame.asker) limitOf(*frame.asker);
+        for (std::size_t i = 0; i < frame.lines.size(); ++i)
+            limit(frame.lines[i], frame, i);
+        if (frame.asker) limit(*frame.asker, frame, 1);
     }
     for (const Probe& probe : probes_)
         consider(probe.sentAt + kReplyTimeMs);
     if (!flight_.empty()) {
-        const Frame& front = flight_.front();
-        consider(front.kind == Frame::Kind::Continuous ? QuietAt()
-                                                       : front.frontAt + kFrameLimitMs);
+        consider(*EndOf(flight_.front()));
     }
     if (quietNeeded_) consider(QuietAt());
     return next;
@@ -728,6 +770,7 @@ void LineStep::SendFailed(const Action& send, Ms now) {
 // line out: they end, and the line is out of step.
 void LineStep::Purged(Ms now) {
     now_ = now;
+    if (flight_.empty() && probes_.empty()) return;
     EndFlight(false);
     OutOfStep();
 }

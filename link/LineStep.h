@@ -92,6 +92,9 @@ public:
     // A line that wants no answer, to `axis` when the line designates none. A bare designation
     // goes at once; a write goes in its own frame.
     void Write(int id, const QByteArray& line, Ms now, char axis = '*');
+    // A line whose answer, if any, comes at another rate (a rate command): it goes at once, its
+    // end is not known, and the line is out of step behind it.
+    void WriteAlone(int id, const QByteArray& line, Ms now);
     // The asker gives up: a question or write still waiting goes without a trace; one out keeps
     // its place in its frame, and its answer goes to nobody.
     void Withdraw(int id, Ms now);
@@ -243,8 +246,13 @@ private:
 
     // Time.
     Ms QuietAt() const { return std::max(lastHeard_, lastSent_) + kReplyTimeMs; }
+    static std::optional<Ms> LimitOf(const Counted& question, const Frame& frame,
+                                     std::size_t place);
     void ExpireQuestions();
     void ExpireProbes();
+    bool ClosedByQuiet(const Frame& frame) const;
+    std::optional<Ms> EndOf(const Frame& front) const;
+    void EndByQuiet();
     void FrontTimedOut();
     void OutOfStep();
 

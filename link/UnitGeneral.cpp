@@ -121,13 +121,21 @@ Ticket TmdlGeneral::SendWrite(const QByteArray& line, TRequestId requestId, char
     if (!bare) asked_[state->id] = {requestId, state};
     const int id = state->id;
     RunStep([&] { step_.Write(id, wire, Now(), AxisFor(axis)); }, true, id);
+    // The writer holds the line from now, whenever the write goes out.
+    RequestId = requestId;
     if (bare) {
         // Nothing answers a bare designation: once it went, it was taken.
-        RequestId = requestId;
         state->asked = true;
         state->outcome = QuestionState::Outcome::Taken;
     }
     return state;
+}
+
+void TmdlGeneral::SendRateCommand(const QByteArray& line, TRequestId requestId) {
+    Comm1->CheckOpen();
+    const int id = ++lastQuestionId_;
+    RunStep([&] { step_.WriteAlone(id, CommandLine(line), Now()); }, true, id);
+    RequestId = requestId;
 }
 
 void TmdlGeneral::SendCommand(const QString& line, TRequestId requestId, char axis) {
@@ -254,7 +262,7 @@ void TmdlGeneral::CarryBatch(const std::vector<LineStep::Action>& actions) {
         // A receiver that raises does not keep the other questions from their ends.
         try {
             if (action->type == Type::Unasked)
-                ++unaskedInChunk_;
+                lastUnasked_ = action->line;
             else if (action->type != Type::Discard)
                 Resolve(*action);
         } catch (...) {
@@ -431,12 +439,12 @@ void TmdlGeneral::ReceiveChunk(const QByteArray& chunk) {
         if (!incomingLine_.isEmpty()) lines.push_back(std::exchange(incomingLine_, QByteArray()));
     }
     if (lines.empty()) return;
-    unaskedInChunk_ = 0;
     RunStep([&] { step_.Received(lines, Now()); }, false);
     // Lines that answer nothing sent are shown as the ring delivers them: the newest line of the
     // chunk, if the ring can cut it out.
     QByteArray newest;
-    if (std::exchange(unaskedInChunk_, 0) > 0 && CutNewestLine(newest)) DeliverUnasked(newest);
+    if (lastUnasked_ && CutNewestLine(newest)) DeliverUnasked(newest);
+    lastUnasked_.reset();
 }
 
 // Finds the newest CR and the CR before it, searching back from RxIndex at most once round the
@@ -494,6 +502,10 @@ void TmdlGeneral::StepTimerTimeout() {
     for (int pass = 0; pass < (late ? 3 : 1); ++pass)
         ui::ProcessPendingMessages();
     RunStep([&] { step_.Tick(Now()); }, false);
+    // Lines found at the line's quiet to answer nothing: the last of them, if it can be read.
+    if (lastUnasked_ && lastUnasked_->size() <= LineStep::kLongestReply)
+        DeliverUnasked(*lastUnasked_);
+    lastUnasked_.reset();
 }
 
 // The one owner of a lost line: every exchange in progress ends here, each window that runs one

@@ -124,6 +124,10 @@ public:
         SendWrite(line, requestId, axis);
     }
     void SendCommand(const QString& line, TRequestId requestId, char axis = 0);
+    // A rate command: it goes out at once and alone, since the driver answers it, if at all, at
+    // the rate it switches to; nothing goes behind it until the line is quiet (the caller reopens
+    // the port at that rate meanwhile). Raises the port's error.
+    void SendRateCommand(const QByteArray& line, TRequestId requestId);
 
     // The axis the terminal designates ('*' for all, as 現在の指定軸 shows it): set by every
     // designation a user's line or the scan sends. A window's exchange addresses the axis that
@@ -251,7 +255,7 @@ private:
     std::map<int, AskedQuestion> asked_; // questions and writes still to end
     int lastQuestionId_ = 0;
     QByteArray incomingLine_; // the line coming in, as the step sees every line
-    int unaskedInChunk_ = 0;  // lines of the chunk being read that answer nothing sent
+    std::optional<QByteArray> lastUnasked_; // the last line of this input that answers nothing
     // The sends of the current call that failed, and whose no-answer routine the caller's own
     // error replaces.
     std::exception_ptr* callFailure_ = nullptr;

@@ -85,7 +85,7 @@ void TfrmMain::SendTypedLine(const QString& typed) {
     const QByteArray line = LineBytes(typed);
     const RateCommand* rate = MatchRateCommand(line);
     if (rate) {
-        mdlGeneral->SendCommand(line + '\r', ridNone);
+        mdlGeneral->SendRateCommand(line + '\r', ridNone);
         ChangeLineRate(*rate, *Timer1, kTerminalRateFailure);
     } else if (TypedLineIsWrite(line)) {
         mdlGeneral->SendCommand(line + '\r', ridTerminal);

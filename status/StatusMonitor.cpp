@@ -218,7 +218,11 @@ void TStatusMonitor::SendTypedLine() {
             Ask(typed + '\r', ridTerminal);
         return;
     }
-    if (!Send(typed + '\r', ridNone)) return;
+    if (!Deliver([&] {
+            mdlGeneral->SendRateCommand(typed + '\r', ridNone);
+            return true;
+        }))
+        return;
     // The port is closed while the rate changes, and a failure is told by the rate change: the
     // watchdog's restarts meanwhile stay quiet until a send goes out again.
     lineDown_ = true;

@@ -3,6 +3,7 @@
 // with one report, and its questions keep the axis it started for.
 #include "link/Exchange.h"
 #include "link/UnitCommCancel.h"
+#include "link/Waits.h"
 #include "sim/SimulatedDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/Wait.h"
@@ -33,6 +34,10 @@ protected:
         mdlGeneral = new TmdlGeneral;
         mdlGeneral->SetCommParams(1, 38400, 0);
         mdlGeneral->OpenPort();
+        mdlGeneral->SetScannedAxes("XY"); // under "*" the questions go to X
+        // X's model text is learnt before the exchange starts.
+        ASSERT_TRUE(WaitForAnswer(mdlGeneral->SendQuestion(QByteArray("VER\r"), ridNone)));
+        driver_->clearReceived();
         frmCommCancel = new TfrmCommCancel(nullptr);
         window_ = std::make_unique<QObject>();
         exchange_ = std::make_unique<Exchange>(window_.get(), 12);

@@ -30,6 +30,7 @@ struct Row {
     int writeRun = 0; // a write run of this many values, then a read straight behind it
     bool absentAxis = false;
     bool silentSpells = false; // Y, read meanwhile, falls silent now and then
+    bool uncounted = false;    // the drivers cannot be counted: nothing is answered, for 10 min
 };
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
@@ -218,8 +219,8 @@ TEST_P(LineStepModel, EveryAnswerIsItsOwnQuestionsAndEveryWriteIsToldWhatItGot) 
             if (row.silentSpells) return parameters.Answered();
             return records.Entries() + runs.Answered() / 5;
         };
-        const int goal = row.absentAxis ? 200 : 1500;
-        while (progress() < goal && line.now < 3'600'000) {
+        const int goal = row.uncounted ? 0 : row.absentAxis ? 200 : 1500;
+        while ((row.uncounted ? line.now < 600'000 : progress() < goal) && line.now < 3'600'000) {
             const std::optional<Ms> next = line.NextEvent();
             const Ms upsetAt = std::min(nextUpset, row.strays ? nextStray : nextUpset);
             if (next && *next <= upsetAt) {
@@ -364,6 +365,11 @@ INSTANTIATE_TEST_SUITE_P(
             .settings = Refusing(0.05, 3),
             .upsets = true,
             .modelChanges = true},
+        Row{.name = "StarWithoutAScanTwoDrivers",
+            .settings = Refusing(0.05, 3, true),
+            .axis = '*',
+            .upsets = true,
+            .uncounted = true},
         Row{.name = "AnAxisFallsSilent",
             .settings = Refusing(0.05, 3, true),
             .silentSpells = true},

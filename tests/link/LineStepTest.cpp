@@ -97,8 +97,9 @@ private:
             step_.Ask(question, now);
         } else if (verb == "run") { // run ID COMMAND ID COMMAND ...: asked together
             for (std::size_t i = 0; i + 1 < args.size(); i += 2)
-                step_.Ask({std::stoi(arg(i)), line(arg(i + 1)), LineStep::Kind::Question, 0, '*', {}},
-                          now);
+                step_.Ask(
+                    {std::stoi(arg(i)), line(arg(i + 1)), LineStep::Kind::Question, 0, '*', {}},
+                    now);
         } else if (verb == "scan") {
             LineStep::Question probe;
             probe.id = std::stoi(arg(0));
@@ -172,51 +173,56 @@ const std::vector<Road> kRoads = {
     // behind it, and its answer is the one line before that "VER"'s answer.
     {"TheFirstQuestionLearnsTheModelTextThenGoesInAFrame",
      {{0, "ask 1 #5", {"send VER", "send VER"}},
-      {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send #5 q1", "send VER"}},
-      {8, "recv 55", {}},
-      {10, "recv QWC30", {"answer q1 55 *"}},
-      {11, "model *", {"model QWC30"}},
-      {12, "settled", {"settled yes"}}}},
+      {5, "recv QWC30|QWC30", {}},
+      {1005, "tick", {"discard QWC30", "discard QWC30", "send #5 q1", "send VER"}},
+      {1008, "recv 55", {}},
+      {1010, "recv QWC30", {"answer q1 55 *"}},
+      {1011, "model *", {"model QWC30"}},
+      {1012, "settled", {"settled yes"}}}},
     // A write has none, one or more lines before its "VER"'s answer: taken, its answer, not
     // known; its answer may come as late as the driver likes.
     {"AWriteIsToldWhatCameBeforeItsKnownAnswer",
      {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {10, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
-      {10, "write 3 #2=1", {"send #2=1 q3", "send VER"}},
-      {10, "write 4 #3=1", {"send #3=1 q4", "send VER"}},
-      {10, "write 5 #4=1", {"send #4=1 q5", "send VER"}},
-      {20, "recv QWC30", {"taken q2"}},
-      {1500, "tick", {}},
-      {2520, "recv E-S|QWC30|OK|QWC30", {"answered q3 E-S *", "answered q4 OK *"}},
-      {2530, "recv ALM1|E-S|QWC30", {"unknown q5 asked doubt", "unasked ALM1", "unasked E-S"}},
-      {2531, "settled", {"settled yes"}}}},
+      {5, "recv QWC30|QWC30", {}},
+      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
+      {1010, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
+      {1010, "write 3 #2=1", {"send #2=1 q3", "send VER"}},
+      {1010, "write 4 #3=1", {"send #3=1 q4", "send VER"}},
+      {1010, "write 5 #4=1", {"send #4=1 q5", "send VER"}},
+      {1020, "recv QWC30", {"taken q2"}},
+      {2500, "tick", {}},
+      {3520, "recv E-S|QWC30|OK|QWC30", {"answered q3 E-S *", "answered q4 OK *"}},
+      {3530, "recv ALM1|E-S|QWC30", {"unknown q5 asked doubt", "unasked ALM1", "unasked E-S"}},
+      {3531, "settled", {"settled yes"}}}},
     // A run of questions asked together shares one frame; a stray line puts the whole run in
     // doubt, and shifts nothing after it.
     {"ARunSharesAFrameAndAStrayLinePutsItInDoubt",
      {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {10, "run 2 #1 3 #2 4 #3", {"send #1 q2", "send #2 q3", "send #3 q4", "send VER"}},
-      {12, "recv 1|2", {}},
-      {13, "recv 3|QWC30", {"answer q2 1 *", "answer q3 2 *", "answer q4 3 *"}},
-      {20, "run 5 #2 6 #3", {"send #2 q5", "send #3 q6", "send VER"}},
-      {24, "recv 2|ALM5|3|QWC30",
+      {5, "recv QWC30|QWC30", {}},
+      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
+      {1010, "run 2 #1 3 #2 4 #3", {"send #1 q2", "send #2 q3", "send #3 q4", "send VER"}},
+      {1012, "recv 1|2", {}},
+      {1013, "recv 3|QWC30", {"answer q2 1 *", "answer q3 2 *", "answer q4 3 *"}},
+      {1020, "run 5 #2 6 #3", {"send #2 q5", "send #3 q6", "send VER"}},
+      {1024,
+       "recv 2|ALM5|3|QWC30",
        {"unanswered q5 asked doubt", "unanswered q6 asked doubt", "unasked 2", "unasked ALM5",
         "unasked 3"}},
-      {30, "ask 7 #4", {"send #4 q7", "send VER"}},
-      {32, "recv 4|QWC30", {"answer q7 4 *"}},
+      {1030, "ask 7 #4", {"send #4 q7", "send VER"}},
+      {1032, "recv 4|QWC30", {"answer q7 4 *"}},
       // A line when nothing is out answers nothing.
-      {40, "recv ALM6", {"unasked ALM6"}}}},
+      {1040, "recv ALM6", {"unasked ALM6"}}}},
     // A question's asker stops waiting at its limit; the question keeps its place, and the line
     // after it is never taken for its answer.
     {"ALateAnswerKeepsItsPlace",
      {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {10, "ask 2 #5 limit", {"send #5 q2", "send VER"}},
-      {1260, "tick", {"unanswered q2 asked"}},
-      {1300, "ask 3 #6", {"send #6 q3", "send VER"}},
-      {2500, "recv 55|QWC30", {}},
-      {2505, "recv 66|QWC30", {"answer q3 66 *"}}}},
+      {5, "recv QWC30|QWC30", {}},
+      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
+      {1010, "ask 2 #5 limit", {"send #5 q2", "send VER"}},
+      {2260, "tick", {"unanswered q2 asked"}},
+      {2300, "ask 3 #6", {"send #6 q3", "send VER"}},
+      {3500, "recv 55|QWC30", {}},
+      {3505, "recv 66|QWC30", {"answer q3 66 *"}}}},
     // A frame whose known answer does not come in its limit: every line out ends, the silent
     // axis is absent and what waits for it ends; another axis's line goes after that.
     {"ASilentAxisEndsItsLinesAndOthersGoAfterItsLimit",
@@ -231,7 +237,8 @@ const std::vector<Road> kRoads = {
        {"unknown q2 asked", "unanswered q3 asked", "unanswered q5", "send Y:", "send VER",
         "send VER"}},
       {4011, "model X", {"model -"}},
-      {4020, "recv QWC50A_C3|QWC50A_C3",
+      {4020,
+       "recv QWC50A_C3|QWC50A_C3",
        {"discard QWC50A_C3", "discard QWC50A_C3", "send #5 q4", "send VER"}},
       {4025, "recv 7|QWC50A_C3", {"answer q4 7 Y"}},
       // The absent axis's question ends at once while another axis's waits.
@@ -248,7 +255,8 @@ const std::vector<Road> kRoads = {
       {7, "recv 55|QWC30", {"answer q2 55 X"}},
       {10, "write 3 #12=5", {"send #12=5 q3", "send VER"}},
       {12, "recv QWC30", {"send Y:", "send VER", "send VER"}},
-      {15, "recv QWC50A_C3|QWC50A_C3",
+      {15,
+       "recv QWC50A_C3|QWC50A_C3",
        {"discard QWC50A_C3", "discard QWC50A_C3", "send #12=5 q3", "send VER"}},
       {18, "recv E-S|QWC50A_C3", {"answered q3 E-S Y"}}}},
     // A driver that answers "VER" with "E-S": its frames close on "VER" and the axis probe
@@ -260,6 +268,22 @@ const std::vector<Road> kRoads = {
       {10, "writeon A 2 #12=5", {"send #12=5 q2", "send VER", "send #33"}},
       {10, "writeon A 3 #13=5", {"send #13=5 q3", "send VER", "send #33"}},
       {12, "recv E-S|65|E-S|E-S|65", {"taken q2", "answered q3 E-S A"}}}},
+    // Under "*" without a scan every driver on the line answers: the learning pair counts them
+    // at the line's quiet, and with two drivers nothing can be counted.
+    {"UnderAllAxesWithoutAScanTwoDriversAnsweringAreNotCounted",
+     {{0, "ask 1 #5", {"send VER", "send VER"}},
+      {5, "recv QWC30|QWC30|QWC30|QWC30", {}},
+      {1005,
+       "tick",
+       {"unasked QWC30", "unasked QWC30", "unasked QWC30", "unasked QWC30", "unanswered q1"}}}},
+    // A driver without "VER" under "*" without a scan: its probe's answer is learnt as well.
+    {"UnderAllAxesWithoutAScanADriverWithoutVerLearnsItsProbe",
+     {{0, "ask 1 #5", {"send VER", "send VER"}},
+      {5, "recv E-S|E-S", {}},
+      {1005, "tick", {"discard E-S", "discard E-S", "send #33", "send #33"}},
+      {1010, "recv 88|88", {}},
+      {2010, "tick", {"discard 88", "discard 88", "send #5 q1", "send VER", "send #33"}},
+      {2015, "recv 55|E-S|88", {"answer q1 55 *"}}}},
     // The scan's probes are told by their known answers, late ones too; a probe given up on
     // leaves its answer to the probe of the same axis still asked.
     {"AProbesLateAnswerGoesToAProbeOfItsAxis",
@@ -274,17 +298,20 @@ const std::vector<Road> kRoads = {
     // before it, and the line waits for its quiet.
     {"ACloseEndsEveryLineAndTheLineWaitsForItsQuiet",
      {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {10, "ask 2 #5", {"send #5 q2", "send VER"}},
-      {11, "withdraw 2", {}},
-      {12, "ask 3 #6", {"send #6 q3", "send VER"}},
-      {20, "close", {"unanswered q3 asked"}},
-      {30, "open", {}},
-      {31, "ask 4 #7", {}},
-      {40, "recv 55|QWC30|66|QWC30", {"unasked 55", "unasked QWC30", "unasked 66", "unasked QWC30"}},
-      {1039, "tick", {}},
-      {1040, "tick", {"send #7 q4", "send VER"}},
-      {1045, "recv 77|QWC30", {"answer q4 77 *"}}}},
+      {5, "recv QWC30|QWC30", {}},
+      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
+      {1010, "ask 2 #5", {"send #5 q2", "send VER"}},
+      {1011, "withdraw 2", {}},
+      {1012, "ask 3 #6", {"send #6 q3", "send VER"}},
+      {1020, "close", {"unanswered q3 asked"}},
+      {1030, "open", {}},
+      {1031, "ask 4 #7", {}},
+      {1040,
+       "recv 55|QWC30|66|QWC30",
+       {"unasked 55", "unasked QWC30", "unasked 66", "unasked QWC30"}},
+      {2039, "tick", {}},
+      {2040, "tick", {"send #7 q4", "send VER"}},
+      {2045, "recv 77|QWC30", {"answer q4 77 *"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},

@@ -41,8 +41,9 @@ TEST_F(LineRulesTest, EveryControlCharacterButTheFinalCRIsDropped) {
     const int before = driver->parameter('A', 5);
     mdlGeneral->SendCommand(QByteArray("X\r#5=1\r"), ridNone);
     mdlGeneral->SendCommand(QString("#5=2\r\n#5=3\r"), ridNone);
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedBytes().endsWith("#5=3\r"); }));
-    EXPECT_EQ(driver->receivedBytes(), QByteArray("X#5=1\r#5=2#5=3\r"));
+    ASSERT_TRUE(WaitFor(
+        [this] { return WithoutModelQueries(driver->receivedBytes()).endsWith("#5=3\r"); }));
+    EXPECT_EQ(WithoutModelQueries(driver->receivedBytes()), QByteArray("X#5=1\r#5=2#5=3\r"));
     EXPECT_EQ(driver->parameter('A', 5), before);
 }
 
@@ -98,8 +99,8 @@ TEST_F(LineRulesTest, TextWithoutACp932CodeIsRefusedNeverSentAsAQuestionMark) {
     EXPECT_THROW(mdlGeneral->SendCommand(QString("X:#5=1😀\r"), ridTerminal), EUnsendableText);
     EXPECT_EQ(mdlGeneral->LineHolder(), idBefore);
     mdlGeneral->SendCommand(QString("'～－ｱ\r"), ridNone);
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedBytes().endsWith('\r'); }));
-    EXPECT_EQ(driver->receivedBytes(), QByteArray("'\x81\x60\x81\x7c\xb1\r"));
+    ASSERT_TRUE(WaitFor([this] { return !WithoutModelQueries(driver->receivedBytes()).isEmpty(); }));
+    EXPECT_EQ(WithoutModelQueries(driver->receivedBytes()), QByteArray("'\x81\x60\x81\x7c\xb1\r"));
 }
 
 TEST_F(LineRulesTest, ALostLineEndsEveryExchangeAndIsReportedOnce) {

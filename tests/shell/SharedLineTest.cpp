@@ -42,53 +42,62 @@ TEST_F(SharedLineTest, AnAbsentOrSilentAxisNeverLocksTheLine) {
     StartProgram();
     Enter("X:VER");
     ASSERT_TRUE(WaitFor([] { return Answered() && Reply() == "QWC50A_C3"; }));
-    Enter("Z:#1"); // there is no axis Z
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("Z:#1"); }));
-    TakeSentLines();
-    // The designation goes out at once; the next question, to another axis, once Z's late
-    // answer has had its time: then nothing can come before its own.
-    Enter("X:");
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("X:"); }, 300));
+    // There is no axis Z: its "VER" pair goes unanswered, the typed line is told so, and it
+    // never goes out.
     QElapsedTimer clock;
     clock.start();
+    Enter("Z:#1");
+    ASSERT_TRUE(WaitFor([this] { return HasMessage("Can not communication to driver."); }, 6000));
+    EXPECT_GE(clock.elapsed(), 3900);
+    EXPECT_FALSE(driver->receivedLines().contains("Z:#1"));
+    EXPECT_TRUE(driver->receivedLines().contains("Z:"));
+    TakeAskedLines();
+    // The designation goes out at once, and the questions to X at once behind it.
+    Enter("X:");
+    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("X:"); }, 300));
     Enter("VER");
-    ASSERT_TRUE(WaitFor([] { return Answered(); }, 6000));
-    EXPECT_GE(clock.elapsed(), 2500);
+    ASSERT_TRUE(WaitFor([] { return Answered(); }, 3000));
     EXPECT_EQ(Reply(), "QWC50A_C3");
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"X:", "VER"}));
     Enter("#5");
     ASSERT_TRUE(WaitFor([] { return Answered(); }));
     EXPECT_EQ(Reply(), "1005");
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"#5"});
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"X:", "VER", "#5"}));
 
-    // Under "*", one "VER" left unanswered by a driver silent for a while.
+    // Under "*", a "VER" left unanswered by a driver silent for a while holds the line until
+    // its limit, no longer.
+    messages.clear();
     Enter("*:");
     driver->setFault(sim::Fault::Silent);
     Enter("VER");
     Pause(1400);
     driver->setFault(sim::Fault::None);
-    TakeSentLines();
+    TakeAskedLines();
     Enter("X:VER");
     ASSERT_TRUE(WaitFor([] { return Answered(); }, 6000));
     EXPECT_EQ(Reply(), "QWC50A_C3");
     EXPECT_EQ(frmMain->lblAxis->text(), "X");
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"X:VER"});
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"X:VER"});
     EXPECT_TRUE(messages.empty());
 }
 
-// A driver that answers "VER" with "E-S": after a typed write, that answer settles the line,
-// once its quiet has told it from a refusal, and nothing is refused.
-TEST_F(SharedLineTest, ADriverWithoutTheModelQueryIsSettledByItsRefusal) {
-    driver->setFault(sim::Fault::NotSupported);
+// A driver that answers "VER" with "E-S": its frames are settled by "VER" and the axis probe
+// together; nothing it took is told refused, and what it refused is.
+TEST_F(SharedLineTest, ADriverWithoutTheModelQueryIsSettledByItsProbe) {
     StartProgram();
+    driver->setModelText('X', "E-S");
+    driver->refuse("#13=6");
     Enter("X:");
     Enter("#12=5");
     Enter("#5");
     ASSERT_TRUE(WaitFor([] { return Answered(); }, 3000));
-    EXPECT_EQ(Reply(), "E-S");
-    driver->setFault(sim::Fault::None);
+    EXPECT_EQ(Reply(), "1005");
+    EXPECT_EQ(driver->parameter('X', 12), 5);
+    Enter("#13=6");
+    ASSERT_TRUE(WaitFor([] { return Reply() == "E-S"; }));
     Enter("#5");
     ASSERT_TRUE(WaitFor([] { return Answered() && Reply() == "1005"; }));
+    EXPECT_EQ(WithoutModelQueries(TakeSentLines()),
+              (QList<QByteArray>{"X:", "#12=5", "#33", "#5", "#33", "#13=6", "#33", "#5", "#33"}));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -105,7 +114,7 @@ TEST_F(SharedLineTest, TypedWritesGoOutAtOnce) {
     EXPECT_LT(clock.elapsed(), 500);
     // Each write goes with the model query whose known answer settles it.
     EXPECT_EQ(TakeSentLines(),
-              (QList<QByteArray>{"#12=5", "VER", "#13=6", "VER", "#14=7", "VER", "#15"}));
+              (QList<QByteArray>{"#12=5", "VER", "#13=6", "VER", "#14=7", "VER", "#15", "VER"}));
     EXPECT_EQ(driver->parameter('X', 14), 7);
 
     // A driver that answers a write: the answer shows, and the next question gets its own.
@@ -214,7 +223,7 @@ TEST_F(SharedLineTest, AReadOnAnAbsentAxisNeverTakesAnotherAxissRefusal) {
     driver->refuse("#12=5");
     Enter("Z:"); // there is no axis Z
     frmDataTable->btnReadDataTable->click();
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("#DTPT=0"); }, 3000));
+    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("Z:"); }, 3000));
     Enter("X:#12=5");
     Enter("X:#12=5");
     ASSERT_TRUE(WaitFor([] { return !frmCommCancel->isVisible(); }, 15000));

@@ -38,7 +38,7 @@ TEST_F(TerminalTest, VerShowsTheModelTextAndTheSentLineTurnsGrey) {
     EXPECT_TRUE(Grey(frmMain->lblReceive));
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
     EXPECT_FALSE(Grey(frmMain->lblReceive));
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"VER"});
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"VER"});
     // The next character starts a new line in the normal colour.
     Type(edit, "#");
     EXPECT_EQ(edit->text(), "#");
@@ -55,18 +55,13 @@ TEST_F(TerminalTest, TypedLinesDesignateTheAxis) {
     }
     Enter("VER");
     EXPECT_EQ(frmMain->lblAxis->text(), "");
-    // Every line went out in the order typed (":Y:", which the driver leaves unanswered, has the
-    // line brought back in step before the next).
-    ASSERT_TRUE(WaitFor([this] {
-        const QList<QByteArray> sent = driver->receivedLines();
-        return sent.contains("::") && sent.last() == "VER" &&
-               sent.lastIndexOf("VER") > sent.indexOf("::");
-    }));
-    const QList<QByteArray> lines = driver->receivedLines();
+    // Every line went out in the order typed.
     QList<QByteArray> typed;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(typed),
-                 [](const QByteArray& line) { return line != "VER"; });
-    EXPECT_EQ(typed, (QList<QByteArray>{"X:VER", "*:", "AB:", ":Y:", "::"}));
+    ASSERT_TRUE(WaitFor([&] {
+        typed += TakeAskedLines();
+        return typed.size() >= 6;
+    }));
+    EXPECT_EQ(typed, (QList<QByteArray>{"X:VER", "*:", "AB:", ":Y:", "::", "VER"}));
 }
 
 TEST_F(TerminalTest, RateCommandsSwitchThePortAndLabelOnly) {
@@ -76,7 +71,7 @@ TEST_F(TerminalTest, RateCommandsSwitchThePortAndLabelOnly) {
     EXPECT_TRUE(mdlGeneral->PortForTests().Opened());
     EXPECT_EQ(driver->inputSpeed(), B38400);
     EXPECT_EQ(frmSetup->cmbBaudrate->currentText(), "1200"); // the dialog keeps the old rate
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{" B H 2 "});
+    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{" B H 2 "}); // alone: nothing settles it
     EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
 
     Enter("BH1");
@@ -235,12 +230,12 @@ TEST_F(TerminalTest, ALineTypedAfterATimeOutShowsItsOwnReply) {
     TakeSentLines();
     Enter("#2");
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "1002"; }, 6000));
-    // No model text is known yet: the probe goes twice, and two equal answers end it.
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER", "#2"}));
-    // The next line goes out at once.
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "#2"}));
+    // The next line goes out at once, with the "VER" that settles it.
+    TakeSentLines();
     Enter("#3");
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "1003"; }));
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"#3"});
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"#3", "VER"}));
     EXPECT_EQ(messages.size(), 1u);
 }
 

@@ -29,18 +29,22 @@ TEST_F(WaitsTest, AQuestionGivesUpAtItsLimit) {
     EXPECT_GE(clock.elapsed(), 1200);
     EXPECT_LT(clock.elapsed(), 2500);
 
-    // An answer before the limit counts, after the line has been quiet again.
+    // An answer that comes before the limit counts, though the line that settles it comes
+    // after: the line is back in step once it has been quiet.
     Pause(4500);
+    driver->setFault(sim::Fault::None);
+    ASSERT_TRUE(AskAndWait(QByteArray("#5\r")));
     driver->setFault(sim::Fault::Late, 1100);
-    EXPECT_TRUE(AskAndWait(QByteArray("VER\r")));
-    EXPECT_EQ(mdlGeneral->LastReply(), "QWC50A_C3");
+    EXPECT_TRUE(AskAndWait(QByteArray("#6\r")));
+    EXPECT_EQ(mdlGeneral->LastReply(), "1006");
 }
 
 TEST_F(WaitsTest, ModelQueryTakesOnlyTheSecondReply) {
-    // On a fresh line the first query is the second of the learning pair.
+    // Each query is the second of a pair that learns the model text again.
     EXPECT_EQ(QueryDriverModel(), ModelQuery::Answered);
     EXPECT_EQ(mdlGeneral->LastReply(), "QWC50A_C3");
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER", "VER", "VER"}));
 
     // A driver that answers the first "VER" only gives no answer.
     int seen = 0;
@@ -65,11 +69,12 @@ TEST_F(WaitsTest, ModelQueryReportsEitherFailedSend) {
     messages.clear();
     mdlGeneral->PortForTests().Open();
     driver->setFault(sim::Fault::None);
-    // The line goes away right after the first reply has been taken in.
+    mdlGeneral->SendCommand(QByteArray("X:\r"), ridTerminal); // one axis answers each "VER"
+    // The line goes away right after the first query has had its answer.
     auto receive = mdlGeneral->PortForTests().OnCommReceive;
     mdlGeneral->PortForTests().OnCommReceive = [receive](QObject* sender, std::uint16_t count) {
         receive(sender, count);
-        mdlGeneral->PortForTests().Close();
+        if (!mdlGeneral->LastReply().isEmpty()) mdlGeneral->PortForTests().Close();
     };
     EXPECT_EQ(QueryDriverModel(), ModelQuery::SendFailed);
     EXPECT_TRUE(HasMessage("ドライバと通信できませんでした。"));
@@ -102,7 +107,7 @@ TEST_F(WaitsTest, StopStatusMonitorStopsEachShowingMonitorInTurn) {
     // Each stop ends with ".": the driver gets two, the last line is one, and no poll follows.
     ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().count(".") == 2; }));
     Pause(600);
-    const QList<QByteArray> lines = TakeSentLines();
+    const QList<QByteArray> lines = WithoutModelQueries(TakeSentLines());
     EXPECT_EQ(lines.count("."), 2);
     EXPECT_EQ(lines.last(), ".");
 }

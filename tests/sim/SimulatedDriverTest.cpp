@@ -69,15 +69,17 @@ TEST(SimulatedDriver, AxisProbeFindsExactlyThePresentAxes) {
     EXPECT_EQ(replies, QList<QByteArray>({"88", "65", "67", "QWA-D56"}));
 }
 
-TEST(SimulatedDriver, AllAxesDesignationSetsEveryAxisAndOneAnswers) {
+TEST(SimulatedDriver, AllAxesDesignationSetsEveryAxisAndEachAnswers) {
     SimulatedDriver driver(lineOf("AZ"));
     driver.setModelText('A', "first");
     driver.setModelText('Z', "last");
     SimClient client(driver.slavePath());
     ASSERT_GE(client.fd(), 0);
 
-    EXPECT_EQ(ask(client, "VER"), "last"); // all axes designated from the start; Z before A
-    EXPECT_EQ(askAfter(client, "A:\r*:\r#7=5\r", "#7"), "5");
+    // All axes are designated from the start, and each answers in turn: Z before A.
+    EXPECT_EQ(ask(client, "VER"), "last");
+    EXPECT_EQ(client.reply(), "first");
+    EXPECT_EQ(askAfter(client, "A:\r*:\r#7=5\r", "A:#7"), "5");
     EXPECT_EQ(driver.parameter('A', 7), 5);
     EXPECT_EQ(driver.parameter('Z', 7), 5);
     EXPECT_EQ(driver.parameter('B', 7), 1007); // absent axes are not set
