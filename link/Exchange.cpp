@@ -183,14 +183,15 @@ void Exchange::Receive() {
 void Exchange::NotAnswered(bool asked, bool doubt) {
     if (!running_) return;
     if (doubt && OnDoubt) return OnDoubt();
-    if (doubt) {
-        const QString where = Where ? Where() : QString();
-        return Fail({"回線に問いと関わりのない行が入り、ドライバの応答を確かめられませんでした。" +
-                         (where.isEmpty() ? QString()
-                                          : QString("\n%1 から後は読んでいません。").arg(where)),
-                     "警告"});
-    }
+    if (doubt) return Fail(DoubtReport());
     EndWith(asked ? End::NotAnswered : End::SendFailed);
+}
+
+Exchange::Report Exchange::DoubtReport() const {
+    const QString where = Where ? Where() : QString();
+    return {"回線に問いと関わりのない行が入り、ドライバの応答を確かめられませんでした。" +
+                (where.isEmpty() ? QString() : QString("\n%1 から後は読んでいません。").arg(where)),
+            "警告"};
 }
 
 void Exchange::Finish(std::optional<TfrmCommCancel::Direction> direction) {

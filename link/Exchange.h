@@ -36,6 +36,8 @@ public:
     static Report NoDriver() { return {"ドライバと通信できませんでした。", "ｴﾗ-"}; }
     static Report PortError() { return {{}, {}, Report::How::PortError}; }
     static Report Quiet() { return {{}, {}, Report::How::Quiet}; }
+    // A line came that nothing asked, and the answers could not be told apart; told with Where.
+    Report DoubtReport() const;
 
     // How the progress window goes with the exchange.
     struct Progress {

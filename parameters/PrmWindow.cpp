@@ -86,7 +86,8 @@ TPrmWindow::TPrmWindow(QWidget* owner, int rowCount, TRequestId readId)
     JoinDriveScreens(this, DriveScreenKind::List);
     exchange_.OnAnswer = [this](const QByteArray&) { ReceivePrm(mdlGeneral); };
     exchange_.OnEnd = [this](Exchange::End) { ReturnToIdle(); };
-    exchange_.Where = [this] { return readRunning_ ? RowPlace(QueryNumber) : QString(); };
+    exchange_.Where = [this] { return readRunning_ ? RowPlace(ReadIndex) : QString(); };
+    exchange_.OnDoubt = [this] { AskAgain(); };
     exchange_.CutShort = [this] { return writing_ ? writeRun_.CutShortMessage() : QString(); };
 }
 
@@ -250,6 +251,7 @@ void TPrmWindow::StartQueryChain() {
     PrevReply0.clear();
     QueryNumber = 0;
     ReadIndex = 0;
+    askedAgain_ = -1;
     PrmCount = ParameterCount();
     if (ReadSetsRowCount()) grdPrm->SetRowCount(PrmCount + 1);
     readRunning_ = true;
@@ -260,6 +262,28 @@ void TPrmWindow::StartQueryChain() {
 // The chain of queries has no time-out: a lost reply leaves it waiting until the user cancels.
 void TPrmWindow::SendQuery(const QByteArray& line) {
     exchange_.Ask(line);
+}
+
+// After "#0", the read keeps the queries after the one answered next going out, so that they
+// share frames and the driver is never idle.
+void TPrmWindow::AskAhead() {
+    while (QueryNumber + 1 < PrmCount && QueryNumber - ReadIndex < kQueriesAhead - 1)
+        SendQuery("#" + QByteArray::number(++QueryNumber) + "\r");
+}
+
+// A line came that nothing asked, and the answers from the parameter read now on could not be
+// told apart: they are asked again; a second time, the read stops and says so.
+void TPrmWindow::AskAgain() {
+    if (askedAgain_ == ReadIndex) return exchange_.Fail(exchange_.DoubtReport());
+    askedAgain_ = ReadIndex;
+    exchange_.WithdrawQuestions();
+    if (ReadIndex == 0) {
+        PrevReply0.clear();
+        QueryNumber = 0;
+        return SendQuery("#0\r");
+    }
+    QueryNumber = ReadIndex - 1;
+    AskAhead();
 }
 
 void TPrmWindow::ReceivePrm(QObject*) {
@@ -274,6 +298,13 @@ void TPrmWindow::HandleReply() {
     grdPrm->SetCell(1, row, ui::ReceivedText(mdlGeneral->LastReply()));
     RefreshRowMark(row);
     if (exchange_.StopRequested()) return exchange_.Cancel();
+    if (QueryNumber == 0 && mdlGeneral->LastReply() != PrevReply0) {
+        // "#0" is asked until two replies in a row agree.
+        PrevReply0 = mdlGeneral->LastReply();
+        WaitTicks(*Timer1, 5);
+        SendQuery("#0\r");
+        return;
+    }
     ++ReadIndex;
     exchange_.StepTo(ReadIndex, PrmCount);
     if (ReadIndex > PrmCount - 1) {
@@ -281,17 +312,8 @@ void TPrmWindow::HandleReply() {
         grdPrm->SetRow(1);
         return;
     }
-    if (QueryNumber == 0 && mdlGeneral->LastReply() != PrevReply0) {
-        // "#0" is asked until two replies in a row agree.
-        PrevReply0 = mdlGeneral->LastReply();
-        --ReadIndex;
-        WaitTicks(*Timer1, 5);
-        SendQuery("#0\r");
-        return;
-    }
     grdPrm->FollowRow(ReadIndex + 1);
-    ++QueryNumber;
-    SendQuery("#" + QByteArray::number(QueryNumber) + "\r");
+    AskAhead();
 }
 
 // However a transfer ended (its exchange has told the user of a failure), the window is put
@@ -333,8 +355,11 @@ void TPrmWindow::btnSendPrmClick() {
     grdPrm->SetRow(1);
 }
 
-// Every value goes at once; false when the write ended before the driver had answered them all.
+// The values go one behind another, each as soon as the driver has answered the one before the
+// last sent, so that a cancel stops the write before its next value; false when the write ended
+// before the driver had answered them all.
 bool TPrmWindow::SendValues(int count) {
+    Ticket previous;
     Ticket last;
     for (int k = 0; k < count; ++k) {
         if (exchange_.StopRequested()) {
@@ -344,6 +369,12 @@ bool TPrmWindow::SendValues(int count) {
         ui::ProcessPendingMessages();
         const QByteArray value = PrmValueForLine(grdPrm->Cell(1, k + 1));
         if (!NeverWritten(k) && !value.isEmpty()) {
+            if (previous && !exchange_.WaitWritten(previous)) return false;
+            if (exchange_.StopRequested()) {
+                exchange_.Cancel();
+                return false;
+            }
+            previous = last;
             last =
                 exchange_.Send("#" + QByteArray::number(k) + "=" + value + "\r", WriteRequestId());
             if (!last) return false;
@@ -352,7 +383,7 @@ bool TPrmWindow::SendValues(int count) {
         }
         exchange_.StepTo(k + 1, count);
     }
-    return !last || exchange_.WaitWritten(last);
+    return (!previous || exchange_.WaitWritten(previous)) && (!last || exchange_.WaitWritten(last));
 }
 
 QString TPrmWindow::RowPlace(int k) {

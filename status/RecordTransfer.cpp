@@ -37,31 +37,59 @@ bool RecordTransfer::Probe(const QByteArray& line) {
 void RecordTransfer::StartRead(const Table& table) {
     if (!exchange_.Start({true, true, grid_})) return;
     table_ = table;
-    record_ = 0;
+    record_ = field_ = asked_ = 0;
+    readAgain_ = -1;
+    selections_.clear();
     exchange_.Where = [this] { return RecordName(record_); };
     exchange_.CutShort = nullptr;
-    selection_ = SendSelection(table_.selection, 0);
-    if (!selection_) return;
-    WaitTicks(*ticks_, kSelectionTicks);
-    RequestField(0);
+    exchange_.OnDoubt = [this] { ReadAgain(); };
+    AskAhead();
 }
 
-// The read has no reply time-out: a lost reply leaves it waiting until the user cancels.
-bool RecordTransfer::RequestField(int field) {
-    field_ = field;
-    return exchange_.Ask(table_.requests[field] + '\r');
+void RecordTransfer::AskAhead() {
+    while (asked_ < table_.count && asked_ - record_ < kRecordsAhead)
+        if (!AskRecord(asked_++)) return;
 }
 
-// The driver answers in order, so the selection's own answer is known by the time its record's
-// first field is answered. A refused one left the driver's pointer where it was: that answer is
-// another record's, and so is every one after it.
-bool RecordTransfer::SelectionRefused() {
-    if (!selection_ || !selection_->Refused()) return false;
+// A record's selection, then its fields, all at once. The read has no reply time-out: a lost
+// reply leaves it waiting until the user cancels.
+bool RecordTransfer::AskRecord(int record) {
+    const Ticket selection = SendSelection(table_.selection, record);
+    if (!selection) return false;
+    selections_.push_back(selection);
+    for (const QByteArray& request : table_.requests)
+        if (!exchange_.Ask(request + '\r')) return false;
+    return true;
+}
+
+// A line came that nothing asked, and the answers of the record read now could not be told
+// apart: it is selected and asked again, with what was asked after it; a second time, the read
+// stops and says so.
+void RecordTransfer::ReadAgain() {
+    if (readAgain_ == record_) return exchange_.Fail(exchange_.DoubtReport());
+    readAgain_ = record_;
+    exchange_.WithdrawQuestions();
+    selections_.clear();
+    asked_ = record_;
+    field_ = 0;
+    AskAhead();
+}
+
+// The driver answers in order, so a record's selection has had its answer by the time its first
+// field is answered. A refused one left the driver's pointer where it was: that answer is
+// another record's, and so is every one after it. One in doubt is asked again.
+bool RecordTransfer::SelectionNotTaken() {
+    const Ticket selection = selections_.front();
+    if (selection->Written()) return false;
+    if (!selection->Refused()) {
+        ReadAgain();
+        return true;
+    }
     const QString record = RecordName(record_);
     ClearFrom(record_);
     exchange_.Fail(
         {QString("ドライバが %1 の選択を受け付けませんでした（%2）。\n%1 から後は読んでいません。")
-             .arg(record, ui::ReceivedText(selection_->answer)),
+             .arg(record, ui::ReceivedText(selection->answer)),
          "警告"});
     return true;
 }
@@ -76,20 +104,16 @@ void RecordTransfer::ClearFrom(int record) {
 // nothing the screen does.
 void RecordTransfer::Receive(const QByteArray& reply) {
     if (!Reading()) return; // no record is awaited: a late reply changes nothing
-    if (field_ == 0 && SelectionRefused()) return;
+    if (field_ == 0 && SelectionNotTaken()) return;
     const int record = record_;
     const int field = field_;
-    if (field + 1 < table_.requests.size()) {
-        RequestField(field + 1);
-        return OnStore(record, field, reply);
-    }
-    const bool last = record + 1 >= table_.count;
+    if (++field_ < table_.requests.size()) return OnStore(record, field, reply);
+    field_ = 0;
+    ++record_;
+    selections_.pop_front();
+    const bool last = record_ >= table_.count;
     const bool stop = exchange_.StopRequested();
-    if (!last && !stop) {
-        ++record_;
-        selection_ = SendSelection(table_.selection, record_);
-        if (selection_) RequestField(0);
-    }
+    if (!last && !stop) AskAhead();
     OnStore(record, field, reply);
     if (stop) return exchange_.Cancel();
     exchange_.StepTo(table_.barCountsRecordDone ? record + 1 : record, table_.count);
@@ -109,6 +133,7 @@ void RecordTransfer::Write(const QByteArray& selection, const QByteArray& comman
     writing_ = true;
     run_.Clear();
     exchange_.Where = nullptr;
+    exchange_.OnDoubt = nullptr;
     exchange_.CutShort = [this] { return writing_ ? run_.CutShortMessage() : QString(); };
     if (OnWriting) OnWriting(true);
     if (OnMarkNotWritten)

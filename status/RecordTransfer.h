@@ -1,10 +1,11 @@
 // The transfers that the data table and alarm history windows share, each one exchange with the
 // driver: the probe that opens it; the reply-driven read of a table of records (for each record
-// a selection, then one request per field, each reply stored as it comes) and the write of one
-// value per record, both with the progress window and its cancel. A selection the driver refuses
-// ends a read at that record (what follows would be another record's); in a write it keeps its
-// value back, and the write ends naming every value not written. Records are named by the
-// grid's first column.
+// a selection, then one request per field, each reply stored as it comes, the next record asked
+// before this one's answers have come) and the write of one value per record, both with the
+// progress window and its cancel. A selection the driver refuses ends a read at that record
+// (what follows would be another record's); in a write it keeps its value back, and the write
+// ends naming every value not written. A record whose answers could not be told apart (a line
+// came that nothing asked) is read again, once. Records are named by the grid's first column.
 #pragma once
 
 #include "link/Exchange.h"
@@ -14,6 +15,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <deque>
 #include <functional>
 
 class RecordTransfer {
@@ -48,16 +50,21 @@ public:
     void Receive(const QByteArray& reply);
     bool Reading() const { return exchange_.Running() && !writing_; }
 
+    // How many records a read has out at once: one is answered while the next goes out.
+    static constexpr int kRecordsAhead = 2;
+
     // Writes record by record: for each record whose value is not empty, its selection, three
     // ticks, then `command` with the value and CR; `sent` runs after each record sent.
     void Write(const QByteArray& selection, const QByteArray& command, int count,
                const std::function<QByteArray(int)>& valueOf, const std::function<void(int)>& sent);
 
 private:
-    bool RequestField(int field);
+    void AskAhead();
+    bool AskRecord(int record);
+    void ReadAgain();
     Ticket SendSelection(const QByteArray& selection, int record);
     QString RecordName(int record) const;
-    bool SelectionRefused();
+    bool SelectionNotTaken();
     void ClearFrom(int record);
     void WriteRecords(const QByteArray& selection, const QByteArray& command, int count,
                       const std::function<QByteArray(int)>& valueOf,
@@ -71,7 +78,9 @@ private:
     Table table_;
     bool writing_ = false;
     WriteRun run_;
-    Ticket selection_; // the read's selection of the record it asks for
-    int record_ = 0;
-    int field_ = 0;
+    std::deque<Ticket> selections_; // of the records asked, from the one whose answers come next
+    int record_ = 0;                // the record whose answers come next
+    int field_ = 0;                 // and its field
+    int asked_ = 0;                 // the records asked so far
+    int readAgain_ = -1;            // the record read again after its answers were in doubt
 };
