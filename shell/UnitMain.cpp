@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <cstdio>
 
 TfrmMain* frmMain = nullptr;
 
@@ -63,6 +64,25 @@ QToolButton* AddToolButton(QToolBar* bar, const QString& caption, const QString&
     }
     bar->addWidget(button);
     return button;
+}
+
+// A settings file that was not read is named on standard error, the one place a user who started
+// the program from a terminal sees at its start. A file that could not be read is first renamed
+// aside, so that the settings written at the end do not replace it; anything else at its place
+// (a folder, a FIFO, a device) stays, and the write at the end says that it cannot replace it.
+void TellUnreadSettings(platform::IniSettings& settings) {
+    using State = platform::IniSettings::FileState;
+    if (settings.State() == State::Absent || settings.State() == State::Read) return;
+    QString line = QString("%1: %2: not read, the defaults are used (%3)")
+                       .arg(QCoreApplication::applicationName(), settings.FilePath(),
+                            settings.NotReadReason());
+    if (settings.State() == State::Unreadable) {
+        QString error;
+        const QString aside = settings.KeepAside(error);
+        line += aside.isEmpty() ? QString("; it could not be kept aside (%1)").arg(error)
+                                : QString("; it is kept as %1").arg(aside);
+    }
+    std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }
 
 } // namespace
@@ -210,7 +230,8 @@ void TfrmMain::CreateOwnedWindows() {
 }
 
 TfrmMain::StartSettings TfrmMain::LoadSettings() {
-    const platform::IniSettings settings(platform::kSettingsKey);
+    platform::IniSettings settings(platform::kSettingsKey);
+    TellUnreadSettings(settings);
     frmSetup->cmbModelType->SetItemIndex(settings.ReadInteger("Model", "ModelType", 3) - 1);
     frmSetup->cmbPort->SetItemIndex(settings.ReadInteger("Comm", "CommPort", 1) - 1);
     const int baud = settings.ReadInteger("Comm", "Baudrate", 1200);
@@ -284,8 +305,9 @@ void TfrmMain::FormDestroy() {
     try {
         SaveSettings();
         DeleteOwnedWindows();
-    } catch (const std::exception&) {
-        ui::ShowWarning("初期化オブジェクトの破棄に失敗しました。", "警告");
+    } catch (const std::exception& e) {
+        ui::ShowWarning(QString("初期化オブジェクトの破棄に失敗しました。\n%1").arg(e.what()),
+                        "警告");
     }
 }
 
