@@ -32,9 +32,14 @@ void Refuse(const QByteArray& model) {
 // "SVKHZ\r" twice; the second reply is the control frequency, whose control cycle becomes the
 // fastest period of the third series' list.
 bool ReadControlFrequency(TfrmMain& main) {
+    const QByteArray question = "SVKHZ\r";
     for (int round = 0; round < 2; ++round) {
-        if (!AskAndWait(QByteArray("SVKHZ\r"), main.ElapsedMs, *main.Timer2)) {
+        if (!AskAndWait(question, main.ElapsedMs, *main.Timer2)) {
             main.btnLoggingClick(main.Timer2);
+            return false;
+        }
+        if (mdlGeneral->LastReplyTooLong()) {
+            main.EndLoggingOnAnswerTooLong(question);
             return false;
         }
     }
@@ -98,6 +103,13 @@ void TfrmMain::btnPopupLoggingClick() {
     window->Show();
     window->activateWindow();
     Timer2->SetEnabled(false);
+}
+
+void TfrmMain::EndLoggingOnAnswerTooLong(const QByteArray& question) {
+    Timer2->SetEnabled(false);
+    HideDriveScreensOf(DriveScreenKind::Logging);
+    TellAnswerTooLong(question);
+    LoggingReady = false;
 }
 
 void TfrmMain::btnLoggingClick(QObject*) {

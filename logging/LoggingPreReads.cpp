@@ -1,7 +1,7 @@
 // The logging pre-reads of the main window: the drive constants the windows scale with, and the
 // logging settings held in the driver (mode, period, channel variables, buffer address) written
 // into the window before it opens. Every query waits for its reply; a missing one ends the
-// pre-read through the launcher's no-answer path.
+// pre-read through the launcher's no-answer path, one too long to read with a word naming it.
 #include "LoggingRules.h"
 #include "UnitLogging.h"
 #include "UnitLogging_QWB.h"
@@ -19,12 +19,17 @@ namespace {
 
 using logging::DecimalReplyOr;
 
-// One query: true with the reply in LastReply, false after the no-answer path.
+// One query: true with the reply in LastReply; false after the no-answer path, or after an
+// answer too long to read, which is no value for the window.
 bool Ask(TfrmMain& main, const char* command) {
     main.ElapsedMs = 0;
-    if (AskAndWait(QByteArray(command), main.ElapsedMs, *main.Timer2)) return true;
-    main.ElapsedMs = 0;
-    main.btnLoggingClick(main.Timer2);
+    if (!AskAndWait(QByteArray(command), main.ElapsedMs, *main.Timer2)) {
+        main.ElapsedMs = 0;
+        main.btnLoggingClick(main.Timer2);
+        return false;
+    }
+    if (!mdlGeneral->LastReplyTooLong()) return true;
+    main.EndLoggingOnAnswerTooLong(command);
     return false;
 }
 

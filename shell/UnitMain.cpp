@@ -296,6 +296,15 @@ void TfrmMain::ShowFirstGuides(bool guide) {
     WriteGuide(frmPrmLock->RichEdit1, kGuideOfFirstParameterGen2);
 }
 
+QString TfrmMain::AnswerTooLongMessage(const QByteArray& question) {
+    return QString("ドライバの応答が長すぎて読めませんでした。\n%1 から後は読んでいません。")
+        .arg(QString::fromLatin1(question.trimmed()));
+}
+
+void TfrmMain::TellAnswerTooLong(const QByteArray& question) {
+    ui::ShowWarning(AnswerTooLongMessage(question), "警告");
+}
+
 void TfrmMain::FormDestroy() {
     try {
         mdlGeneral->ClosePort();
