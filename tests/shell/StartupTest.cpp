@@ -269,8 +269,9 @@ TEST(LineSettingsTest, EverySettingTheDeviceDidNotTakeIsNamedWithWhatItHolds) {
 }
 
 // scripts/run.sh hands its device (the one of --device, or the simulated driver's) to the
-// program as KASONT_DEVICE: the program opens it whichever port the settings hold. Without it, the
-// saved port opens its own device as before.
+// program as KASONT_DEVICE: the program opens it whichever port the settings hold, and when it
+// cannot, its warning names that device rather than send the user to choose another port.
+// Without it, the saved port opens its own device as before.
 TEST_F(StartupTest, RunScriptDeviceOpensWhicheverPortIsSaved) {
     WriteSetting("Comm", "CommPort", 3);
     WriteSetting("Devices", "Comm3", "/dev/no-such-tty");
@@ -287,10 +288,25 @@ TEST_F(StartupTest, RunScriptDeviceOpensWhicheverPortIsSaved) {
         if (program.state() != QProcess::NotRunning) program.kill();
     }
 
+    {
+        qputenv("KASONT_DEVICE", "/dev/ttyUSB-none");
+        const auto unset = qScopeGuard([] { qunsetenv("KASONT_DEVICE"); });
+        StartProgram();
+        EXPECT_TRUE(frmMain->PortOpenFailed);
+        EXPECT_TRUE(HasMessage("Commポートがオープンできませんでした。\nデバイス /dev/ttyUSB-none "
+                               "を確認してください。"));
+        EXPECT_FALSE(HasMessage(
+            "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。"));
+        StopProgram();
+    }
+
+    messages.clear();
     StartProgram();
     EXPECT_EQ(mdlGeneral->PortForTests().Port, 3);
     EXPECT_EQ(mdlGeneral->PortForTests().DevicePath(), "/dev/no-such-tty");
     EXPECT_TRUE(frmMain->PortOpenFailed);
+    EXPECT_TRUE(HasMessage(
+        "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。"));
 }
 
 TEST_F(StartupTest, CloseAsksOnlyWhenTheEditorShowsUnsavedWork) {
