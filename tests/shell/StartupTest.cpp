@@ -376,9 +376,25 @@ TEST_F(StartupTest, SecondInstanceExitsWithCodeOne) {
     EXPECT_TRUE(withoutRuntime.waitForFinished(10000));
     EXPECT_EQ(withoutRuntime.exitCode(), 0);
     EXPECT_FALSE(withoutRuntime.readAllStandardError().contains("XDG_RUNTIME_DIR"));
-    const QStringList left =
-        QDir(ownTemporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(left.join(' ').toStdString(), lockFile.toStdString());
+    const auto left = [&] {
+        return QDir(ownTemporary.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+            .join(' ')
+            .toStdString();
+    };
+    EXPECT_EQ(left(), lockFile.toStdString());
+    // Nor when Qt ends it for want of a display (an X display with no server behind it).
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove("XDG_RUNTIME_DIR");
+    noDisplay.insert("TMPDIR", ownTemporary.path());
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.insert("DISPLAY", ":4711");
+    QProcess displayGone;
+    displayGone.setProcessEnvironment(noDisplay);
+    displayGone.start(KASONT_BINARY);
+    EXPECT_TRUE(displayGone.waitForFinished(10000));
+    EXPECT_NE(displayGone.exitStatus() == QProcess::NormalExit ? displayGone.exitCode() : -1, 0);
+    EXPECT_EQ(left(), lockFile.toStdString());
 
     QFile::remove(runtimeDir.path() + "/KasoNT.lock");
     ASSERT_TRUE(QDir(runtimeDir.path()).mkdir("KasoNT.lock"));
