@@ -11,6 +11,7 @@
 #include "logging/UnitLogging_QWC.h"
 #include "parameters/UnitPrm.h"
 #include "parameters/UnitPrmLock.h"
+#include "platform/Comm.h"
 #include "platform/HelpViewer.h"
 #include "platform/Settings.h"
 #include "status/UnitAlarmList.h"
@@ -261,6 +262,16 @@ TfrmMain::StartSettings TfrmMain::LoadSettings() {
     return stored;
 }
 
+// With one device for every port, another choice of port opens the same device: the user is
+// sent to the device instead.
+QString TfrmMain::PortOpenFailureText() {
+    const QString device = platform::TComm::DeviceOfEveryPort();
+    if (device.isEmpty())
+        return "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。";
+    return QString("Commポートがオープンできませんでした。\nデバイス %1 を確認してください。")
+        .arg(device);
+}
+
 void TfrmMain::OpenPortAtStart(const StartSettings& stored) {
     try {
         mdlGeneral->SetCommParams(static_cast<short>(stored.port),
@@ -270,9 +281,7 @@ void TfrmMain::OpenPortAtStart(const StartSettings& stored) {
         mdlGeneral->OpenPort();
         mdlGeneral->PurgePort();
     } catch (const platform::ECommError&) {
-        ui::ShowWarning(
-            "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。",
-            "警告");
+        ui::ShowWarning(PortOpenFailureText(), "警告");
         PortOpenFailed = true;
     }
 }

@@ -160,6 +160,9 @@ private:
     void CreateOwnedWindows();
     StartSettings LoadSettings();
     void OpenPortAtStart(const StartSettings& stored);
+    // The warning of a port that cannot be opened: it sends the user to the port chosen in the
+    // setup dialog, or names the device when one device stands for every port.
+    static QString PortOpenFailureText();
     void ShowFirstGuides(bool guide);
     void SaveSettings();
     void DeleteOwnedWindows();

@@ -347,8 +347,9 @@ TEST(LineSettingsTest, EverySettingTheDeviceDidNotTakeIsNamedWithWhatItHolds) {
 }
 
 // scripts/run.sh hands its device (the one of --device, or the simulated driver's) to the
-// program as KASONT_DEVICE: the program opens it whichever port the settings hold. Without it, the
-// saved port opens its own device as before.
+// program as KASONT_DEVICE: the program opens it whichever port the settings hold, and when it
+// cannot, its warning names that device rather than send the user to choose another port.
+// Without it, the saved port opens its own device as before.
 TEST_F(StartupTest, RunScriptDeviceOpensWhicheverPortIsSaved) {
     WriteSetting("Comm", "CommPort", 3);
     WriteSetting("Devices", "Comm3", "/dev/no-such-tty");
@@ -365,10 +366,25 @@ TEST_F(StartupTest, RunScriptDeviceOpensWhicheverPortIsSaved) {
         if (program.state() != QProcess::NotRunning) program.kill();
     }
 
+    {
+        qputenv("KASONT_DEVICE", "/dev/ttyUSB-none");
+        const auto unset = qScopeGuard([] { qunsetenv("KASONT_DEVICE"); });
+        StartProgram();
+        EXPECT_TRUE(frmMain->PortOpenFailed);
+        EXPECT_TRUE(HasMessage("Commポートがオープンできませんでした。\nデバイス /dev/ttyUSB-none "
+                               "を確認してください。"));
+        EXPECT_FALSE(HasMessage(
+            "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。"));
+        StopProgram();
+    }
+
+    messages.clear();
     StartProgram();
     EXPECT_EQ(mdlGeneral->PortForTests().Port, 3);
     EXPECT_EQ(mdlGeneral->PortForTests().DevicePath(), "/dev/no-such-tty");
     EXPECT_TRUE(frmMain->PortOpenFailed);
+    EXPECT_TRUE(HasMessage(
+        "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。"));
 }
 
 TEST_F(StartupTest, CloseAsksOnlyWhenTheEditorShowsUnsavedWork) {
@@ -438,9 +454,25 @@ TEST_F(StartupTest, SecondInstanceExitsWithCodeOne) {
     EXPECT_TRUE(withoutRuntime.waitForFinished(10000));
     EXPECT_EQ(withoutRuntime.exitCode(), 0);
     EXPECT_FALSE(withoutRuntime.readAllStandardError().contains("XDG_RUNTIME_DIR"));
-    const QStringList left =
-        QDir(ownTemporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(left.join(' ').toStdString(), lockFile.toStdString());
+    const auto left = [&] {
+        return QDir(ownTemporary.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+            .join(' ')
+            .toStdString();
+    };
+    EXPECT_EQ(left(), lockFile.toStdString());
+    // Nor when Qt ends it for want of a display (an X display with no server behind it).
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove("XDG_RUNTIME_DIR");
+    noDisplay.insert("TMPDIR", ownTemporary.path());
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.insert("DISPLAY", ":4711");
+    QProcess displayGone;
+    displayGone.setProcessEnvironment(noDisplay);
+    displayGone.start(KASONT_BINARY);
+    EXPECT_TRUE(displayGone.waitForFinished(10000));
+    EXPECT_NE(displayGone.exitStatus() == QProcess::NormalExit ? displayGone.exitCode() : -1, 0);
+    EXPECT_EQ(left(), lockFile.toStdString());
 
     QFile::remove(runtimeDir.path() + "/KasoNT.lock");
     ASSERT_TRUE(QDir(runtimeDir.path()).mkdir("KasoNT.lock"));
