@@ -13,9 +13,7 @@
 #include "ui/Codec.h"
 #include "ui/Dialogs.h"
 
-#include <QFile>
 #include <cmath>
-#include <sstream>
 
 namespace {
 
@@ -118,12 +116,8 @@ void TfrmFRA::LoadSpectrumFile() {
     ui::FileDialog& dialog = *mdlGeneral->OpenDialog1;
     dialog.FileName = Spectrum.FileName;
     if (!dialog.Execute(this)) return;
-    QFile file(dialog.FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return ui::ShowWarning("ファイルが開けませんでした。", "エラー");
     fra::TextTable table(fra::kTableRows);
-    std::istringstream stream(file.readAll().toStdString());
-    fra::ReadTextTable(table, stream);
+    if (!ReadTableFile(dialog.FileName, table)) return;
 
     // Built aside, so that a file that is refused leaves the spectrum as it was.
     const std::optional<fra::SpectrumColumns> columns = fra::ReadSpectrumColumns(table);
@@ -172,7 +166,7 @@ void TfrmFRA::LoadSpectrumFile() {
     edSpecFreq->setText(QString::number(Spectrum.SamplingFreq));
     if (table.CutRow == 0 && table.CutCol == chosen + columns->shift)
         TellCutName(Spectrum.ColumnName);
-    TellEndMark(table);
+    TellNotRead(table);
     if (table.Overflow)
         ui::ShowMessage(
             QString("データが%1点を超えるため、先頭の%1点を読み込みました。").arg(fra::kMaxPoints),

@@ -10,9 +10,9 @@
 #include "ui/CarriedText.h"
 #include "ui/Codec.h"
 #include "ui/Dialogs.h"
+#include "ui/RecordReading.h"
 #include "ui/SafeFile.h"
 
-#include <QFile>
 #include <sstream>
 
 namespace {
@@ -23,15 +23,6 @@ const QString kCannotOpen = "ファイルが開けませんでした。";
 QString ShortName(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
     return path.mid(cut + 1);
-}
-
-// Reads a whole file into a table; false when it cannot be opened.
-bool ReadTable(const QString& path, fra::TextTable& table) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    std::istringstream stream(file.readAll().toStdString());
-    fra::ReadTextTable(table, stream);
-    return true;
 }
 
 // The first character of a column name that a cell of the file cannot hold as it stands: one
@@ -88,13 +79,26 @@ void TfrmFRA::TellCutName(const QString& kept) {
                     "確認", ui::MsgIcon::Information, ui::MsgButtons::Ok);
 }
 
-void TfrmFRA::TellEndMark(const fra::TextTable& table) {
-    if (table.EndMarkLine == 0) return;
-    ui::ShowMessage(
-        QString("ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、%1行目の0xFFから後を"
-                "読み込みませんでした。")
-            .arg(table.EndMarkLine),
-        "確認", ui::MsgIcon::Information, ui::MsgButtons::Ok);
+bool TfrmFRA::ReadTableFile(const QString& path, fra::TextTable& table) {
+    const ui::FileBytes file = ui::ReadWholeFile(path);
+    if (!file.Read()) {
+        ui::ShowWarning(kCannotOpen, "エラー");
+        return false;
+    }
+    std::istringstream stream(file.bytes.toStdString());
+    fra::ReadTextTable(table, stream);
+    return true;
+}
+
+void TfrmFRA::TellNotRead(const fra::TextTable& table) {
+    QStringList told;
+    if (table.CutLine > 0) told.append(ui::CutByTheEndMessage(table.CutLine));
+    if (table.EndMarkLine > 0)
+        told.append(QString("ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、%1行目の0xFFから後"
+                            "を読み込みませんでした。")
+                        .arg(table.EndMarkLine));
+    if (!told.isEmpty())
+        ui::ShowMessage(told.join('\n'), "確認", ui::MsgIcon::Information, ui::MsgButtons::Ok);
 }
 
 void TfrmFRA::ShowBufferInfo(int n) {
@@ -118,7 +122,7 @@ void TfrmFRA::LoadBufferFile(int n) {
     dialog.FileName = buffer.FileName;
     if (!dialog.Execute(this)) return;
     fra::TextTable table(fra::kTableRows);
-    if (!ReadTable(dialog.FileName, table)) return ui::ShowWarning(kCannotOpen, "エラー");
+    if (!ReadTableFile(dialog.FileName, table)) return;
     // A file that is refused leaves the buffer and its file name as they were.
     const fra::LoadedMeasurement loaded = fra::ParseMeasurement(table);
     if (!loaded.valid) return ui::ShowWarning("ファイル形式が無効です。", "エラー");
@@ -134,7 +138,7 @@ void TfrmFRA::LoadBufferFile(int n) {
     ShowBufferInfo(n);
     DrawActivePage();
     if (loaded.cutName >= 0) TellCutName(buffer.ColumnNames[loaded.cutName]);
-    TellEndMark(table);
+    TellNotRead(table);
 }
 
 bool TfrmFRA::ActiveNamesFitTheFile() const {

@@ -268,8 +268,12 @@ private:
     void ShowBufferInfo(int n);
     // A column name longer than a table's cell is loaded cut to it; the user is told.
     static void TellCutName(const QString& kept);
-    // What a loaded table left unread, if anything: the text after a byte 0xFF.
-    static void TellEndMark(const fra::TextTable& table);
+    // Reads a whole file into a table; false when the file cannot be opened (nor one that is no
+    // regular file), which the user has been told.
+    static bool ReadTableFile(const QString& path, fra::TextTable& table);
+    // What a loaded table left unread, if anything: a last row that the file's end cut, the text
+    // after a byte 0xFF.
+    static void TellNotRead(const fra::TextTable& table);
     // True when the column names of the active page's file go into it as they stand; otherwise
     // the user is told which one cannot.
     bool ActiveNamesFitTheFile() const;

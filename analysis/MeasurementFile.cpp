@@ -29,6 +29,8 @@ LoadedMeasurement ParseMeasurement(const TextTable& table) {
     if (table.ColumnCount - shift < 4 || table.Overflow || table.MostCells() > 4 + shift ||
         table.CutRow > 0)
         return Invalid();
+    // A header line that the file's end cut leaves no names to trust.
+    if (table.CutLine > 0 && rows == 0) return Invalid();
     LoadedMeasurement loaded;
     if (table.CutRow == 0 && table.CutCol >= shift) loaded.cutName = table.CutCol - shift;
     for (int c = 0; c < 4; ++c) {

@@ -32,7 +32,8 @@ struct LoadedMeasurement {
 // (a sweep may pass 10000 Hz when the control frequency allows it). Anything else leaves it not
 // valid: a column name holding a control character (binary junk), a row of more cells than
 // these (a fifth value or name, or a line joined to the next by a separator at its end), a value
-// cut to the table's cell.
+// cut to the table's cell, a header line cut by the file's end. A last point line that the
+// file's end cut is not in the table (TextTable::CutLine).
 LoadedMeasurement ParseMeasurement(const TextTable& table);
 
 // The measurement file's text with CR LF line ends.

@@ -40,6 +40,15 @@ void TextTable::Store(int row, int col, const std::string& text) {
     rows_[row][col] = text.substr(0, kCellChars);
 }
 
+void TextTable::DropLastRow() {
+    if (rows_.empty()) return;
+    const int last = static_cast<int>(rows_.size()) - 1;
+    rows_.pop_back();
+    cellCounts_.pop_back();
+    RowCount = std::min(RowCount, last);
+    if (CutRow == last) CutRow = CutCol = -1;
+}
+
 namespace {
 
 class TableReader {
@@ -54,6 +63,7 @@ public:
                 table_.Store(row_, col_, text_);
                 ++row_;
                 col_ = 0;
+                rowHasText_ = false;
             }
             text_.clear();
         } else if (ch == ' ' || ch == '\t') {
@@ -73,8 +83,13 @@ public:
         table_.ColumnCount += 1;
     }
 
+    // Whether the text ends inside a row: text taken since the last line end that ended a row.
+    bool InsideARow() const { return rowHasText_ || !text_.empty(); }
+    int Row() const { return row_; }
+
 private:
     void StoreAndAdvance() {
+        rowHasText_ = rowHasText_ || !text_.empty();
         table_.Store(row_, col_, text_);
         text_.clear();
         ++col_;
@@ -84,6 +99,7 @@ private:
     int row_ = 0;
     int col_ = 0;
     std::string text_;
+    bool rowHasText_ = false;
     int blanks_ = 0;
     int commas_ = 0;
 };
@@ -103,16 +119,21 @@ void ReadTextTable(TextTable& table, std::istream& stream) {
     for (;;) {
         int ch = stream.get();
         if (ch == std::char_traits<char>::eof() || ch == 0xFF) {
+            const bool cut = reader.InsideARow() && reader.Row() < table.MaxRows();
             reader.Take(-1);
             if (ch == 0xFF && MoreFollows(stream)) table.EndMarkLine = line;
-            break;
+            reader.Finish();
+            if (cut) {
+                table.CutLine = line;
+                table.DropLastRow();
+            }
+            return;
         }
         if (ch == '\n') ++line;
         if (ch == '\r' && stream.peek() == '\n')
             continue; // CR LF is one line end, as a text-mode read gives it
         reader.Take(ch);
     }
-    reader.Finish();
 }
 
 std::optional<int> ParseWholeNumber(const std::string& text) {

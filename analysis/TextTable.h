@@ -27,6 +27,10 @@ public:
     // The line (from 1) whose byte 0xFF ended the reading with more than blanks and line ends
     // after it, which were not read; 0 when none did.
     int EndMarkLine = 0;
+    // The line (from 1) on which the text ended (or its byte 0xFF) before the line end of the
+    // last row: that row may have lost the rest of its cells and is not kept. 0 when every row
+    // was ended.
+    int CutLine = 0;
 
     int MaxRows() const { return maxRows_; }
     // The cell's text, empty when nothing was stored there.
@@ -38,6 +42,8 @@ public:
     int MostCells() const;
     // A cell past kColumns is counted, not stored.
     void Store(int row, int col, const std::string& text);
+    // Takes the last row out, with what was told of it.
+    void DropLastRow();
 
 private:
     int maxRows_;
@@ -48,7 +54,8 @@ private:
 // Reads the stream to its end (or to a byte 0xFF). CR LF and LF end a line; a line that ends in
 // a separator, and an empty line, do not end the row. A run of blanks and tabs is one separator;
 // each comma is one. A row keeps 5 cells and a cell 63 characters; what goes beyond is told by
-// CellCount and CutRow, never stored over another cell.
+// CellCount and CutRow, never stored over another cell. A last row without its line end is told
+// by CutLine and not kept.
 void ReadTextTable(TextTable& table, std::istream& stream);
 
 // A whole decimal number as the class library reads one: optional blanks, an optional sign and

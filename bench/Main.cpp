@@ -7,9 +7,11 @@
 #include "platform/MemoryReuse.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,7 +20,7 @@ namespace {
 // Keeps the report readable: the offscreen platform's notes on what it does not do (window hints,
 // raising a window) and Qt's own of its platform are dropped.
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains("propagateSizeHints") || message.contains("XDG_RUNTIME_DIR") ||
+    if (message.contains("propagateSizeHints") ||
         message.startsWith("This plugin does not support") ||
         QByteArray(context.category ? context.category : "").startsWith("qt.qpa"))
         return;
@@ -31,6 +33,13 @@ int main(int argc, char** argv) {
     platform::KeepFreedMemoryForReuse(); // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
+    // Without a runtime folder Qt makes one in the temporary folder and leaves it there: the run
+    // has its own, which the start-up benchmark's children share, removed at its end.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime.emplace();
+        qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
+    }
     if (argc > 1 && std::strcmp(argv[1], "--startup-probe") == 0)
         return bench::RunStartupProbe(argc, argv);
 

@@ -141,6 +141,38 @@ void PacedRelay::Receive(Direction& direction, bool fromProgram) {
     }
 }
 
+// Characters one after the other on the wire from `from` to `to`: one span with those just
+// before them.
+void PacedRelay::Carried(Direction& direction, double from, double to) {
+    if (to <= from) return;
+    std::lock_guard lock(carryingMutex_);
+    auto& spans = direction.carrying;
+    if (!spans.empty() && from <= spans.back().second)
+        spans.back().second = std::max(spans.back().second, to);
+    else
+        spans.emplace_back(from, to);
+}
+
+double PacedRelay::TakeCarryingSeconds() {
+    std::vector<std::pair<double, double>> spans;
+    {
+        std::lock_guard lock(carryingMutex_);
+        for (Direction* direction : {&toDriver_, &toProgram_}) {
+            spans.insert(spans.end(), direction->carrying.begin(), direction->carrying.end());
+            direction->carrying.clear();
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    double seconds = 0;
+    double coveredUntil = 0;
+    for (const auto& [from, to] : spans) {
+        const double start = std::max(from, coveredUntil);
+        if (to > start) seconds += to - start;
+        coveredUntil = std::max(coveredUntil, to);
+    }
+    return seconds;
+}
+
 // Writes every waiting character whose time on the wire (and the direction's delay) has passed,
 // one after the other from when the line was last free.
 void PacedRelay::Deliver(Direction& direction, double now) {
@@ -153,6 +185,8 @@ void PacedRelay::Deliver(Direction& direction, double now) {
     if (due == 0) return;
     const ssize_t written = write(direction.to, direction.pending.data(), due);
     if (written > 0) {
+        Carried(direction, direction.lineFreeAt,
+                direction.lineFreeAt + characterSeconds_ * double(written));
         direction.pending.erase(0, size_t(written));
         direction.lineFreeAt = freeAt;
     }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -48,6 +49,10 @@ public:
     long LinesSent() const { return linesSent_; }
     // How often each command line (without CR) was sent since the last call, and forget them.
     std::map<std::string, long> TakeLineCounts();
+    // The time the line has spent carrying characters since the last call, and forget it: each
+    // character passed on takes its time on the wire at the line's rate where the relay paced it,
+    // and a moment when both directions carry one counts once (0 unpaced).
+    double TakeCarryingSeconds();
 
 private:
     struct Direction {
@@ -56,10 +61,12 @@ private:
         std::string pending;
         double lineFreeAt = 0; // when the character on the wire has gone
         double delay = 0;      // how long a character is held after its time on the wire
+        std::vector<std::pair<double, double>> carrying; // the spans it carried characters
     };
     void Run();
     void Receive(Direction& direction, bool fromProgram);
     void Deliver(Direction& direction, double now);
+    void Carried(Direction& direction, double from, double to);
 
     double characterSeconds_;
     int masterFd_ = -1;
@@ -71,6 +78,7 @@ private:
     std::atomic<long> linesSent_{0};
     std::mutex countsMutex_;
     std::map<std::string, long> lineCounts_;
+    std::mutex carryingMutex_; // guards both directions' `carrying`
     std::string partialLine_;
     Direction toDriver_;
     Direction toProgram_;

@@ -37,9 +37,10 @@ namespace bench {
 namespace {
 
 constexpr double kRouteGoalMs = 0.2;
-// The wire's limit for an entry's 19 characters out and about 17 back at 38400 bps is about
-// 7.6 ms: the settling line goes out with the entry's query behind it.
-constexpr double kDataTableEntryGoalMs = 8.0;
+// The data table read's wall time against the time the line itself takes for the characters the
+// read carried, both ways: what the program (and the driver) add to the line's own time. Measured
+// from the characters, so that it holds whatever the line's step sends.
+constexpr double kDataTableWallToLineGoal = 1.10;
 constexpr int kRuns = 9;
 
 ProgramSetup OnSeries(const char* series, int modelType) {
@@ -64,13 +65,14 @@ public:
     void Require(bool done, const std::string& what) {
         if (!done && fault_.empty()) fault_ = what;
     }
-    // The figure beside the goal, or a miss when an exchange did not complete or a warning came
-    // up.
-    void Report(const std::string& route, double ms) {
+    // The figure beside the goal (the routes' own unless another is given), or a miss when an
+    // exchange did not complete or a warning came up.
+    void Report(const std::string& route, double ms) { Report(route, ms, "ms", kRouteGoalMs); }
+    void Report(const std::string& what, double figure, const std::string& unit, double limit) {
         if (Completed())
-            ReportAtMost(route, ms, "ms", kRouteGoalMs);
+            ReportAtMost(what, figure, unit, limit);
         else
-            ReportFailure(route, fault_);
+            ReportFailure(what, fault_);
     }
     // A figure without a goal, or the miss.
     void Print(const std::string& route, double value, const std::string& unit) {
@@ -339,8 +341,10 @@ ProgramSetup OnLine(const LineKind& line, const char* series = "QWC", int modelT
 }
 
 // A read of every record of a record window: the processor time per line sent (the goal on the
-// usual line), per record, and the wall time per record and per read. Each record is a
-// selection (a write), the model query that settles its answer and the record's queries.
+// usual line), per record, and the wall time per record and per read, beside the line's own time
+// for the characters the read carried: the time the line spent carrying them, either way, each at
+// its time on the wire at the line's rate. Each record is a selection (a write), the model query
+// that settles its answer and the record's queries.
 struct RecordWindow {
     std::string route; // "data table read"
     std::string unit;  // "entry"
@@ -353,7 +357,7 @@ struct RecordWindow {
 
 // `window` names the window's parts once the program runs (its windows are made as it starts).
 void RecordRead(const std::function<RecordWindow()>& window, const ProgramSetup& setup,
-                const LineKind& line, double wallGoalMs) {
+                const LineKind& line, double wallToLineGoal) {
     ProgramOnLine program(setup);
     window().launcher->trigger();
     WaitUntil([&] { return window().window->isVisible(); }, 5000);
@@ -363,9 +367,10 @@ void RecordRead(const std::function<RecordWindow()>& window, const ProgramSetup&
         return ReportFailure("route: " + route, "window did not open");
     WaitForQuietLine(program);
     RouteCheck check(program);
-    std::vector<double> wallPerRecord, wallPerRead, cpuPerRecord;
+    std::vector<double> wallPerRecord, wallPerRead, cpuPerRecord, linePerRecord, wallToLine;
     const double ms = MedianOf(3, [&] {
         long lines = 0;
+        program.Relay().TakeCarryingSeconds();
         const double wallStart = WallSeconds();
         const double cpu = CpuMsPerLine(
             program,
@@ -379,9 +384,12 @@ void RecordRead(const std::function<RecordWindow()>& window, const ProgramSetup&
             },
             &lines);
         const double wall = WallSeconds() - wallStart;
+        const double lineTime = program.Relay().TakeCarryingSeconds();
         const int count = records.grid->RowCount() - 1;
         wallPerRead.push_back(wall);
         wallPerRecord.push_back(1000.0 * wall / count);
+        linePerRecord.push_back(1000.0 * lineTime / count);
+        wallToLine.push_back(lineTime > 0 ? wall / lineTime : 1e9);
         cpuPerRecord.push_back(cpu * double(lines) / count);
         check.Require(count > 0 && lines >= (1 + records.queriesPerRecord) * count,
                       "fewer lines than records");
@@ -390,10 +398,13 @@ void RecordRead(const std::function<RecordWindow()>& window, const ProgramSetup&
     const std::string per = " per " + records.unit;
     if (line.Usual()) check.Report("route: " + route + ", window shown", ms);
     check.Print(route + ": processor time" + per, Median(cpuPerRecord), "ms");
-    if (wallGoalMs > 0)
-        ReportAtMost(route + ": wall time" + per, Median(wallPerRecord), "ms", wallGoalMs);
+    ReportFigure(route + ": wall time" + per, Median(wallPerRecord), "ms");
+    ReportFigure(route + ": the line's own time" + per, Median(linePerRecord), "ms");
+    const std::string ratio = route + ": wall time to the line's own time";
+    if (wallToLineGoal > 0)
+        check.Report(ratio, Median(wallToLine), "x", wallToLineGoal);
     else
-        ReportFigure(route + ": wall time" + per, Median(wallPerRecord), "ms");
+        check.Print(ratio, Median(wallToLine), "x");
     ReportFigure(route + ": wall time per read", Median(wallPerRead), "s");
     ReportSleeps(route);
 }
@@ -413,7 +424,7 @@ void DataTableRead(const LineKind& line) {
                                 1};
         },
         slow ? OnLine(line, "QWA", 1) : OnLine(line), line,
-        line.Usual() ? kDataTableEntryGoalMs : 0);
+        line.Usual() ? kDataTableWallToLineGoal : 0);
 }
 
 void AlarmHistoryRead() {

@@ -155,13 +155,19 @@ void ApplyLockMask(int group, const QByteArray& reply) {
                                        ((static_cast<quint32>(mask) >> b) & 1u) == 0);
 }
 
-bool ReadLockMasks() {
+LockMaskRead ReadLockMasks() {
     PrepareLockWindow();
     for (int k = 0; k < 7; ++k) {
-        if (!AskAndWait("PRK" + QByteArray::number(k) + "\r")) return false;
+        const QByteArray question = "PRK" + QByteArray::number(k) + "\r";
+        if (!AskAndWait(question)) return LockMaskRead::NotAnswered;
+        // An answer too long to read is no mask: the group keeps what it showed.
+        if (mdlGeneral->LastReplyTooLong()) {
+            TfrmMain::TellAnswerTooLong(question);
+            return LockMaskRead::TooLong;
+        }
         ApplyLockMask(k, mdlGeneral->LastReply());
     }
-    return true;
+    return LockMaskRead::Whole;
 }
 
 // The main window's "ﾊﾟﾗﾒｰﾀ 一覧". A line lost on the way ends it quietly: the data module has
@@ -183,15 +189,15 @@ void TfrmMain::btnPopupPrmClick() {
     VersionText = mdlGeneral->LastReply();
     const int series = SeriesIndex();
     if (OpensLockWindow(series, VersionText)) {
-        bool answered = false;
+        LockMaskRead read = LockMaskRead::NotAnswered;
         try {
-            answered = ReadLockMasks();
+            read = ReadLockMasks();
         } catch (const platform::ECommError&) {
             mdlGeneral->ReportNoDriver(losses);
             return;
         }
         if (lineLost()) return;
-        if (!answered) ShowNoAnswer(losses);
+        if (read == LockMaskRead::NotAnswered) ShowNoAnswer(losses);
         return ShowLockWindow();
     }
     if (const std::optional<PrmTable> table = ChoosePrmTable(series, VersionText))

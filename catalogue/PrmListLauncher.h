@@ -23,9 +23,10 @@ QStringList OpeningGuideLines(PrmTable table, int seriesIndex, const QByteArray&
 // Fills the list window with a table's names, its header and guide, and shows it.
 void FillPrmList(PrmTable table);
 
-// Reads "PRK0".."PRK6" into the lock window's list; false when a reply did not come (the lock
-// window then shows the masks read so far).
-bool ReadLockMasks();
+// Reads "PRK0".."PRK6" into the lock window's list, until a reply does not come or comes too long
+// to read (which is told): the lock window then shows the masks read so far.
+enum class LockMaskRead { Whole, NotAnswered, TooLong };
+LockMaskRead ReadLockMasks();
 
 // The lock-list states of one mask reply: bit b of group k is parameter #(32k + b), 1 free.
 void ApplyLockMask(int group, const QByteArray& reply);

@@ -190,7 +190,8 @@ LibraryLoad LoadKeywordLibraries(CompilerContext& ctx, const std::filesystem::pa
 std::vector<std::string> SplitLibraryText(std::string_view fileText, bool allowExclamation);
 
 // ---- SourceReader.cpp
-// Reads the whole file; false when it cannot be opened or read.
+// Reads the whole file; false when it cannot be opened or read, or is no regular file (which is
+// never opened, so that nothing at its place holds the compile up).
 bool LoadSourceFile(const std::filesystem::path& path, std::string& bytes);
 // Cuts the source into lines; false when more than `limit` lines follow each other.
 bool ReadSourceLines(std::string_view bytes, int limit, std::vector<SourceLine>& lines);

@@ -8,9 +8,6 @@
 // any length are read whole.
 #include "Compiler.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace kaso::compiler {
 
 namespace {
@@ -48,15 +45,6 @@ bool SeparatesNames(char c) {
     return c == ',' || c == ' ' || byte < 0x20 || byte == 0x7F;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 } // namespace
 
 std::vector<std::string> SplitLibraryText(std::string_view fileText, bool allowExclamation) {
@@ -90,7 +78,7 @@ std::vector<std::string> SplitLibraryText(std::string_view fileText, bool allowE
 LibraryLoad LoadKeywordLibraries(CompilerContext& ctx, const std::filesystem::path& folder) {
     for (const LibraryFile& file : kLibraryFiles) {
         std::string text;
-        if (!ReadWholeFile(folder / file.fileName, text)) return LibraryLoad::FileMissing;
+        if (!LoadSourceFile(folder / file.fileName, text)) return LibraryLoad::FileMissing;
         std::vector<std::string> names = SplitLibraryText(text, file.allowExclamation);
         if (names.size() >= file.slots) {
             ctx.lineIndex = 0;

@@ -6,10 +6,10 @@
 // The bytes are CP932: the second byte of a double-byte character is left as it is, so the
 // upper-casing never turns one character into another.
 #include "Compiler.h"
+#include "platform/SafeRead.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 namespace kaso::compiler {
 
@@ -74,21 +74,11 @@ private:
 
 } // namespace
 
-// Read in blocks into room taken once for the whole file: a text grown byte by byte takes new
-// memory again and again, and the compile's time would grow faster than the file.
 bool LoadSourceFile(const std::filesystem::path& path, std::string& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.clear();
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
-    std::array<char, 1 << 16> block;
-    while (in) {
-        in.read(block.data(), block.size());
-        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    return !in.bad();
+    platform::FileRead read = platform::ReadRegularFile(path);
+    if (!read.Read()) return false;
+    bytes = std::move(read.bytes);
+    return true;
 }
 
 bool ReadSourceLines(std::string_view bytes, int limit, std::vector<SourceLine>& lines) {

@@ -152,6 +152,11 @@ bool TfrmEdit::QueryForUpload(const QByteArray& command, QByteArray& reply) {
         dataUpload_->Fail(Exchange::End::NotAnswered);
         return false;
     }
+    // An answer too long to read is no header cell.
+    if (mdlGeneral->LastReplyTooLong()) {
+        dataUpload_->Fail({TfrmMain::AnswerTooLongMessage(command), "警告"});
+        return false;
+    }
     reply = *answer;
     return true;
 }
@@ -206,15 +211,7 @@ void TfrmEdit::StepDataUpload() {
     }
     const QString value = *kept;
     const int items = uploadRun_.itemsPerSet;
-    if (UploadSetPosition == 0) {
-        const editor::address::StartAddress start{
-            static_cast<editor::address::Kind>(UploadAddressKind), uploadRun_.prefix,
-            UploadStartAddress};
-        const QString label = QString::fromStdString(
-            editor::address::RowLabel(start, static_cast<std::uint64_t>(UploadIndex),
-                                      uploadRun_.halfSteps, uploadRun_.hexDigits));
-        UploadPendingRow = editor::Pad12(label);
-    }
+    if (UploadSetPosition == 0) UploadPendingRow = editor::Pad12(UploadLabel(UploadIndex));
     if (UploadSetPosition == items - 1)
         AppendUploadRow(UploadPendingRow + value);
     else
@@ -228,6 +225,21 @@ void TfrmEdit::StepDataUpload() {
     // The values are read one by one with no reply time-out (the stop and the dialog's close
     // end a wait).
     if (dataUpload_->Ask(",?\r")) KeepCollectorInView();
+}
+
+QString TfrmEdit::UploadLabel(long long value) const {
+    const editor::address::StartAddress start{static_cast<editor::address::Kind>(UploadAddressKind),
+                                              uploadRun_.prefix, UploadStartAddress};
+    return QString::fromStdString(editor::address::RowLabel(
+        start, static_cast<std::uint64_t>(value), uploadRun_.halfSteps, uploadRun_.hexDigits));
+}
+
+// The table holds whole rows: an upload cut short stops before the row of the value it awaited,
+// named by its label (by its line when rows have no label).
+QString TfrmEdit::UploadStopPlace() const {
+    if (uploadPhase_ != UploadPhase::Collecting) return {};
+    const QString label = UploadLabel(UploadIndex - UploadSetPosition);
+    return label.isEmpty() ? QString("%1行目").arg(memUploadData->LineCount() + 1) : label;
 }
 
 void TfrmEdit::AppendUploadRow(const QString& row) {

@@ -3,6 +3,7 @@
 #include "UnitEdit.h"
 #include "ui/CarriedText.h"
 #include "ui/Dialogs.h"
+#include "ui/DpiScaling.h"
 #include "ui/Guard.h"
 
 #include <QCheckBox>
@@ -16,6 +17,20 @@
 #include <QTextDocument>
 
 namespace {
+
+// The sizes the dialogs' contents take at 96 dpi.
+constexpr QSize kFindDesignedSize(471, 138);
+constexpr QSize kReplaceDesignedSize(365, 127);
+
+// A dialog of fixed size laid out as at 96 dpi, at the screen's factor times that design
+// whoever scales: a layout at the screen's resolution would place and size the controls by their
+// measures there, which are not the design's times the factor.
+void FixAtDesignedSize(QDialog& dialog, QSize designed) {
+    dialog.setFixedSize(designed);
+    ui::KeepDesignedLayout(dialog);
+    ui::ScaleToDpi(dialog);
+    ui::ScaleControlsToDpi(dialog);
+}
 
 // The action buttons act only while there is a text to find.
 void EnableWithText(QLineEdit* text, std::initializer_list<QPushButton*> buttons) {
@@ -63,6 +78,7 @@ TFindDialog::TFindDialog(QWidget* parent)
     layout->addWidget(btnCancel, 1, 2);
     layout->addWidget(chkMatchCase, 2, 0);
     layout->addWidget(direction, 2, 1);
+    FixAtDesignedSize(*this, kFindDesignedSize);
     EnableWithText(edtFind, {btnFindNext});
     ui::RefuseEmptyPastes(edtFind);
     btnFindNext->setDefault(true);
@@ -94,6 +110,7 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
     layout->addWidget(btnReplaceAll, 2, 2);
     layout->addWidget(chkMatchCase, 3, 0, 1, 2);
     layout->addWidget(btnCancel, 3, 2);
+    FixAtDesignedSize(*this, kReplaceDesignedSize);
     EnableWithText(edtFind, {btnFindNext, btnReplace, btnReplaceAll});
     for (QLineEdit* box : {edtFind, edtReplace})
         ui::RefuseEmptyPastes(box);

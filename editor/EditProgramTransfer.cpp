@@ -18,10 +18,10 @@
 #include "ui/Codec.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
+#include "ui/SafeFile.h"
 #include "ui/Wait.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -244,11 +244,11 @@ struct CompiledProgram {
 };
 
 CompiledProgram ReadCompiledProgram(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.read(kMaxCompiledBytes + 1);
-    if (bytes.size() > kMaxCompiledBytes) return {true, true, {}};
-    return {true, false, editor::CompiledRows(bytes)};
+    if (path.isEmpty()) return {};
+    const ui::FileBytes file = ui::ReadWholeFile(path, kMaxCompiledBytes);
+    if (file.outcome == ui::FileBytes::Outcome::TooLarge) return {true, true, {}};
+    if (!file.Read()) return {};
+    return {true, false, editor::CompiledRows(file.bytes)};
 }
 
 } // namespace

@@ -122,6 +122,7 @@ TfrmEdit::TfrmEdit(QWidget* owner)
     dataDownload_ = std::make_unique<Exchange>(this, ridNone);
     dataUpload_ = std::make_unique<Exchange>(this, ridDataUpload);
     dataUpload_->OnAnswer = [this](const QByteArray&) { ReceiveUpLoadData(mdlGeneral); };
+    dataUpload_->Where = [this] { return UploadStopPlace(); };
     dataUpload_->OnEnd = [this](Exchange::End end) {
         if (end != Exchange::End::Done) EndDataUpload();
     };

@@ -288,6 +288,9 @@ private:
     bool ReadUploadCounts(long long& sets, int& itemsPerSet);
     bool QueryForUpload(const QByteArray& command, QByteArray& reply);
     bool ReadLoggingHeader();
+    // The label of value number `value` (from 1) of the running upload.
+    QString UploadLabel(long long value) const;
+    QString UploadStopPlace() const;
     void AppendUploadRow(const QString& row);
     void KeepCollectorInView();
     void PutUploadIntoDocument();

@@ -11,6 +11,10 @@
 
 TfrmCommCancel* frmCommCancel = nullptr;
 
+namespace {
+constexpr QSize kButtonSize(80, 22); // at 96 dpi
+}
+
 TfrmCommCancel::TfrmCommCancel(QWidget* owner)
     : ui::Form(owner), Label1(new QLabel("ドライバと通信中", this)),
       ProgressBar1(new QProgressBar(this)), Label2(new QLabel("0[%]", this)),
@@ -26,6 +30,9 @@ TfrmCommCancel::TfrmCommCancel(QWidget* owner)
     layout->addWidget(Label2, 2, 0, Qt::AlignLeft);
     layout->addWidget(Label3, 2, 1, Qt::AlignRight);
     layout->addWidget(btnCancel, 3, 0, 1, 2, Qt::AlignCenter);
+    // The button keeps its designed size whatever its caption, at the factor whoever scales (the
+    // style's least width of a button does not follow the screen).
+    btnCancel->setFixedSize(kButtonSize);
     setFixedSize(190, 154);
     ui::ScaleToDpi(*this);
     ui::ScaleControlsToDpi(*this);

@@ -32,9 +32,14 @@ void Refuse(const QByteArray& model) {
 // "SVKHZ\r" twice; the second reply is the control frequency, whose control cycle becomes the
 // fastest period of the third series' list.
 bool ReadControlFrequency(TfrmMain& main) {
+    const QByteArray question = "SVKHZ\r";
     for (int round = 0; round < 2; ++round) {
-        if (!AskAndWait(QByteArray("SVKHZ\r"))) {
+        if (!AskAndWait(question)) {
             main.btnLoggingClick();
+            return false;
+        }
+        if (mdlGeneral->LastReplyTooLong()) {
+            main.EndLoggingOnAnswerTooLong(question);
             return false;
         }
     }
@@ -96,6 +101,12 @@ void TfrmMain::btnPopupLoggingClick() {
     if (!LoggingReady) return;
     window->Show();
     window->activateWindow();
+}
+
+void TfrmMain::EndLoggingOnAnswerTooLong(const QByteArray& question) {
+    HideDriveScreensOf(DriveScreenKind::Logging);
+    TellAnswerTooLong(question);
+    LoggingReady = false;
 }
 
 void TfrmMain::btnLoggingClick() {

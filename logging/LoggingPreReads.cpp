@@ -1,7 +1,7 @@
 // The logging pre-reads of the main window: the drive constants the windows scale with, and the
 // logging settings held in the driver (mode, period, channel variables, buffer address) written
 // into the window before it opens. Every query waits for its reply; a missing one ends the
-// pre-read through the launcher's no-answer path.
+// pre-read through the launcher's no-answer path, one too long to read with a word naming it.
 #include "LoggingRules.h"
 #include "UnitLogging.h"
 #include "UnitLogging_QWB.h"
@@ -19,10 +19,15 @@ namespace {
 
 using logging::DecimalReplyOr;
 
-// One query: true with the reply in LastReply, false after the no-answer path.
+// One query: true with the reply in LastReply; false after the no-answer path, or after an
+// answer too long to read, which is no value for the window.
 bool Ask(TfrmMain& main, const char* command) {
-    if (AskAndWait(QByteArray(command))) return true;
-    main.btnLoggingClick();
+    if (!AskAndWait(QByteArray(command))) {
+        main.btnLoggingClick();
+        return false;
+    }
+    if (!mdlGeneral->LastReplyTooLong()) return true;
+    main.EndLoggingOnAnswerTooLong(command);
     return false;
 }
 

@@ -82,11 +82,6 @@ ui::FileText FormatPrmFile(const QStringList& names, const QStringList& values) 
     return file;
 }
 
-bool IsBlankPrmFile(const QByteArray& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char ch) { return ch == ' ' || ch == '\t' || IsLineEnd(ch); });
-}
-
 PrmFileReader::PrmFileReader(QByteArray bytes, int valueLimit)
     : bytes_(std::move(bytes)), valueLimit_(valueLimit) {}
 
@@ -125,59 +120,43 @@ bool PrmFileReader::FindSection(const QString& serial) {
             continue;
         }
         const QByteArray header = ReadLineRest().left(kSectionHeaderLimit).toUpper();
-        if (header == wanted) return true;
+        if (header == wanted) {
+            sectioned_ = true;
+            return true;
+        }
     }
     return false;
 }
 
-// A record is a "#" followed on its line by "=": what the reader takes when nothing ends it.
-void PrmFileReader::CountUnread(qsizetype from, Result& result) const {
-    const auto lineOf = [this](qsizetype at) {
-        const QByteArray before = bytes_.first(at);
-        return static_cast<int>(before.count('\n') + (before.count('\r') - before.count("\r\n"))) +
-               1;
-    };
-    qsizetype at = from;
-    while ((at = bytes_.indexOf('#', at)) >= 0) {
-        qsizetype end = at + 1;
-        while (end < bytes_.size() && bytes_[end] != '=' && !IsLineEnd(bytes_[end]))
-            ++end;
-        if (end < bytes_.size() && bytes_[end] == '=') {
-            if (result.unreadAfterEndMark++ == 0) {
-                qsizetype lineEnd = end;
-                while (lineEnd < bytes_.size() && !IsLineEnd(bytes_[lineEnd]))
-                    ++lineEnd;
-                result.firstUnread = WithoutControls(ui::cp932::DecodeForDisplay(
-                    bytes_.mid(at, std::min<qsizetype>(lineEnd - at, 81))));
-                result.firstUnreadLine = lineOf(at);
-            }
-        }
-        at = end;
-    }
+void PrmFileReader::StopAtEnd(qsizetype from, Result& result) const {
+    if (pos_ < bytes_.size())
+        result.end.Stop("ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えた", bytes_, from);
+}
+
+// A record without its line end may have lost the rest to the end: one that the end mark cuts is
+// the first of the records after it, one that the file's end cuts is named on its own.
+void PrmFileReader::EndInsideRecord(qsizetype recordStart, Result& result) const {
+    if (pos_ < bytes_.size())
+        StopAtEnd(recordStart, result);
+    else
+        result.end.Cut(bytes_, recordStart, pos_);
 }
 
 PrmFileReader::Result PrmFileReader::ReadRecords(int count) {
     Result result;
     long long previousNumber = -1;
     bool beyondGrid = false; // a record numbered past the grid ends what is loaded
-    // At an end mark, the records from `from` on are counted as not read.
-    const auto endsAtMark = [&](qsizetype from) {
-        if (pos_ < bytes_.size()) CountUnread(from, result);
-    };
     for (;;) {
         while (!AtEnd() && bytes_[pos_] != '#')
             ++pos_;
-        if (AtEnd()) {
-            endsAtMark(pos_ + 1);
-            break;
-        }
+        if (AtEnd()) break;
         const qsizetype recordStart = pos_;
         const qsizetype nameStart = ++pos_;
         while (!AtEnd() && bytes_[pos_] != '=' && !IsLineEnd(bytes_[pos_]))
             ++pos_;
-        if (AtEnd()) { // the mark cuts this record before its value: it is not read either
-            endsAtMark(recordStart);
-            break;
+        if (AtEnd()) {
+            EndInsideRecord(recordStart, result);
+            return result;
         }
         const QByteArray nameText = bytes_.mid(nameStart, pos_ - nameStart);
         if (IsLineEnd(bytes_[pos_])) { // a line without "=" is no record
@@ -187,6 +166,10 @@ PrmFileReader::Result PrmFileReader::ReadRecords(int count) {
         const qsizetype valueStart = ++pos_;
         while (!AtEnd() && !IsLineEnd(bytes_[pos_]))
             ++pos_;
+        if (AtEnd()) {
+            EndInsideRecord(recordStart, result);
+            return result;
+        }
         const QByteArray valueText = bytes_.mid(valueStart, pos_ - valueStart);
         const QString record =
             WithoutControls(ui::cp932::Decode("#" + nameText.left(40) + "=" + valueText.left(40)));
@@ -215,20 +198,12 @@ PrmFileReader::Result PrmFileReader::ReadRecords(int count) {
         }
         while (!AtEnd() && bytes_[pos_] != '#' && bytes_[pos_] != 'S')
             ++pos_;
-        if (!AtEnd() && bytes_[pos_] == 'S') break;
-        if (AtEnd()) {
-            endsAtMark(pos_ + 1);
-            break;
+        if (!AtEnd() && bytes_[pos_] == 'S') {
+            // In a file of sections it heads the next one, which was not asked for.
+            if (!sectioned_) result.end.StopAtLine(bytes_, pos_);
+            return result;
         }
     }
+    StopAtEnd(pos_ + 1, result);
     return result;
-}
-
-QString EndMarkMessage(const PrmFileReader::Result& result) {
-    if (result.unreadAfterEndMark == 0) return {};
-    return QString(
-               "ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、%1行目の %2 から後の %3 件の"
-               "ﾚｺｰﾄﾞを読み込みませんでした。")
-        .arg(QString::number(result.firstUnreadLine), result.firstUnread,
-             QString::number(result.unreadAfterEndMark));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/CarriedText.h"
+#include "ui/RecordReading.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,9 +19,6 @@
 // that a file cannot carry, or that holds the byte 0xFF, at which the reader ends the file. A
 // line always starts with its parameter's "#nnn" record.
 ui::FileText FormatPrmFile(const QStringList& names, const QStringList& values);
-
-// Whether a file holds nothing but blanks and line ends (the file of a list without values).
-bool IsBlankPrmFile(const QByteArray& bytes);
 
 // The largest parameter file read; real ones are a few kilobytes.
 inline constexpr qint64 kPrmFileSizeLimit = 1 << 20;
@@ -49,12 +47,11 @@ public:
         QStringList skipped;
         // How many records gave their row a value (or emptied it).
         int taken = 0;
-        // The records after a byte 0xFF, which ends the reading: how many, and the first of
-        // them in the file's words with the number of its line (counted from 1). None when the
-        // file has no such byte, or nothing but blanks and line ends after it.
-        int unreadAfterEndMark = 0;
-        QString firstUnread;
-        int firstUnreadLine = 0;
+        // The last record when the file's end cuts it before its line end, which is not read;
+        // where the reading stopped before the end (a byte 0xFF, which ends the file; an
+        // upper-case "S" between the records of a file without sections) and the records it
+        // left there, the one the byte cuts included.
+        ui::ReadingEnd end;
     };
 
     // Reads records until the end or an upper-case "S" between records. Records numbered
@@ -64,14 +61,12 @@ public:
 private:
     bool AtEnd() const;
     QByteArray ReadLineRest();
-    // Counts the records that stand from `from` on, the end mark at pos_ passed over.
-    void CountUnread(qsizetype from, Result& result) const;
+    // At the end mark (at pos_), the records from `from` on are not read.
+    void StopAtEnd(qsizetype from, Result& result) const;
+    void EndInsideRecord(qsizetype recordStart, Result& result) const;
 
     QByteArray bytes_;
     int valueLimit_;
     qsizetype pos_ = 0;
+    bool sectioned_ = false; // FindSection placed the reader: the next "S" ends its section
 };
-
-// What the user is told of the records that a byte 0xFF left unread (how many, and from which
-// line and record); empty when it left none.
-QString EndMarkMessage(const PrmFileReader::Result& result);

@@ -12,11 +12,11 @@
 #include "ui/DpiScaling.h"
 #include "ui/FileDialogs.h"
 #include "ui/Guard.h"
+#include "ui/RecordReading.h"
 #include "ui/SafeFile.h"
 #include "ui/Wait.h"
 #include "ui/Widgets.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -434,28 +434,21 @@ void TPrmWindow::btnOpenPrmClick(QObject* sender) {
 }
 
 bool TPrmWindow::LoadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    ui::FileBytes file = ui::ReadWholeFile(path, kPrmFileSizeLimit);
+    if (file.outcome == ui::FileBytes::Outcome::NotOpened) {
         ui::ShowWarning("ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認し"
                         "てください。",
                         "警告");
         return false;
     }
-    const QString tooBig = QString("ﾊﾟﾗﾒｰﾀﾌｧｲﾙとしては大きすぎるため、読み込みませんでした。\n%1")
-                               .arg(QFileInfo(path).fileName());
-    if (file.size() > kPrmFileSizeLimit) {
-        ui::ShowWarning(tooBig, "警告");
+    if (file.outcome == ui::FileBytes::Outcome::TooLarge) {
+        ui::ShowWarning(QString("ﾊﾟﾗﾒｰﾀﾌｧｲﾙとしては大きすぎるため、読み込みませんでした。\n%1")
+                            .arg(QFileInfo(path).fileName()),
+                        "警告");
         return false;
     }
-    // Read at most one byte past the limit, so that neither a huge file nor an endless device
-    // is taken into memory.
-    QByteArray bytes = file.read(kPrmFileSizeLimit + 1);
-    file.close();
-    if (bytes.size() > kPrmFileSizeLimit) {
-        ui::ShowWarning(tooBig, "警告");
-        return false;
-    }
-    const bool blank = IsBlankPrmFile(bytes);
+    QByteArray bytes = std::move(file.bytes);
+    const bool blank = ui::IsBlankText(bytes);
     PrmFileReader reader(std::move(bytes), FileValueLimit());
     if (reader.StartsWithSection()) {
         const std::optional<QString> serial =
@@ -470,11 +463,9 @@ bool TPrmWindow::LoadFile(const QString& path) {
     const PrmFileReader::Result result = reader.ReadRecords(count);
     // A file of another kind (UTF-16, binary) must not empty the column; a blank file is the
     // file of a list without values.
-    const QString endMark = EndMarkMessage(result);
+    const QString notRead = ui::NotReadMessage(result.end);
     if (result.taken == 0 && !blank) {
-        QStringList message{"ﾊﾟﾗﾒｰﾀのﾚｺｰﾄﾞが見つかりませんでした。", QFileInfo(path).fileName()};
-        if (!endMark.isEmpty()) message.append(endMark);
-        ui::ShowWarning(message.join('\n'), "警告");
+        ui::TellNoRecords("ﾊﾟﾗﾒｰﾀのﾚｺｰﾄﾞが見つかりませんでした。", path, notRead);
         return false;
     }
     grdPrm->SetCell(OpenColumn, 0, QFileInfo(path).fileName());
@@ -483,10 +474,7 @@ bool TPrmWindow::LoadFile(const QString& path) {
     for (const auto& [row, value] : result.values)
         grdPrm->SetCell(OpenColumn, row, value);
     RefreshMarks();
-    QStringList told;
-    if (!result.skipped.isEmpty()) told.append(ui::UnreadableRecordsMessage(result.skipped));
-    if (!endMark.isEmpty()) told.append(endMark);
-    if (!told.isEmpty()) ui::ShowWarning(told.join('\n'), "警告");
+    ui::TellNotRead(result.skipped, notRead);
     return true;
 }
 

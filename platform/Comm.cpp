@@ -151,10 +151,13 @@ TComm::~TComm() {
     }
 }
 
+// One device whichever port is chosen: scripts/run.sh names its device this way.
+QString TComm::DeviceOfEveryPort() {
+    return QString::fromLocal8Bit(qgetenv("KASONT_DEVICE"));
+}
+
 QString TComm::DevicePath(int port) {
-    // One device whichever port is chosen: scripts/run.sh names its device this way.
-    const QByteArray everyPort = qgetenv("KASONT_DEVICE");
-    if (!everyPort.isEmpty()) return QString::fromLocal8Bit(everyPort);
+    if (const QString everyPort = DeviceOfEveryPort(); !everyPort.isEmpty()) return everyPort;
     const QByteArray fromEnv = qgetenv(QString("KASONT_COMM%1").arg(port).toLatin1());
     if (!fromEnv.isEmpty()) return QString::fromLocal8Bit(fromEnv);
     const IniSettings settings(kSettingsKey);

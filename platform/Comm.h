@@ -63,6 +63,8 @@ public:
 
     // The device that port n opens, by the rule in the header comment.
     static QString DevicePath(int port);
+    // The device named for every port (KASONT_DEVICE), or empty when each port has its own.
+    static QString DeviceOfEveryPort();
     QString DevicePath() const { return DevicePath(Port); }
 
     // Opens the device with the current settings and reads them back. A device that holds other

@@ -10,6 +10,8 @@ namespace platform {
 class PrivateRuntimeFolder {
 public:
     // Makes the folder and names it in $XDG_RUNTIME_DIR, when that names none; else does nothing.
+    // The folder also goes, when empty, if the process ends by exit() or at a fatal message of
+    // Qt's before this is destroyed.
     PrivateRuntimeFolder();
     // Removes the folder when it is empty (a program started from this one may still use it) and
     // leaves $XDG_RUNTIME_DIR unset again.

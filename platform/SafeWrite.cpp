@@ -49,6 +49,14 @@ mode_t ModeFor(const std::filesystem::path& path) {
 
 bool WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
                      std::string& error) {
+    // A folder, a FIFO or a device at the place is no file of ours to replace.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = S_ISDIR(existing.st_mode)
+                    ? Reason("cannot replace", path, EISDIR)
+                    : "cannot replace " + path.string() + ": not a regular file";
+        return false;
+    }
     std::string pattern = path.string() + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

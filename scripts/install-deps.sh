@@ -5,9 +5,10 @@
 set -euo pipefail
 # The program, the simulated driver and the compilers' driver: the tool chain, Qt and its own texts
 # in Japanese (the standard buttons of boxes and dialogs), the X display's resolution (libxcb1-dev,
-# found by pkg-config) and the Japanese font of the program's texts.
+# found by pkg-config), the Japanese font of the program's texts, and xdpyinfo (x11-utils), with
+# which scripts/run.sh asks whether the X display answers.
 packages=(build-essential cmake qt6-base-dev libgl-dev libxcb1-dev pkg-config fonts-ipafont-gothic
-          qt6-translations-l10n)
+          qt6-translations-l10n x11-utils)
 # What scripts/test.sh adds: clang for the fuzz targets, clang-format for the format check,
 # GoogleTest, poppler-utils, whose pdftotext reads the printouts back, and xvfb for the tests' own
 # X displays.
@@ -38,8 +39,10 @@ cannot_install() {
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || cannot_install
+    # Whether the user may use sudo is known once sudo has asked for the password (if it asks):
+    # only then is installing announced.
+    sudo -v -p "[sudo] password for %p (installing packages needs root): " || cannot_install
     echo "Installing the missing packages with sudo: ${missing[*]}"
-    sudo -v || cannot_install
     sudo_cmd=(sudo)
 else
     echo "Installing the missing packages: ${missing[*]}"

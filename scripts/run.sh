@@ -7,12 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 arguments=("$@")
 usage="usage: $0 [--device PATH] [--series QWA|QWB|QWC|QWD] [--axes LETTERS] [--model TEXT]"
-# A wrong argument: what is wrong with it, then the usage.
-wrong() {
-    echo "$0: $1" >&2
-    echo "$usage" >&2
-    exit 2
-}
+source scripts/common.sh
 # The value of the option $1, the next argument ($2), which it needs.
 value_of() {
     [ $# -ge 2 ] && [ -n "$2" ] && [ "${2#--}" = "$2" ] || wrong "$1 needs a value"
@@ -42,18 +37,18 @@ sim_args+=(--axes "$axes" ${series:+--series "$series"})
 source scripts/jobs.sh
 
 # The program is a window: without a display to show it on, say so before building anything.
-# (A platform the user chose for Qt, such as offscreen, needs none.)
-has_display() {
-    [ -n "${QT_QPA_PLATFORM:-}" ] && [[ "$QT_QPA_PLATFORM" != xcb* ]] &&
-        [[ "$QT_QPA_PLATFORM" != wayland* ]] && return 0
-    [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
-    [ -n "${DISPLAY:-}" ] || return 1
-    # A display of this machine (":N"): its server's socket must be there.
-    if [[ "$DISPLAY" =~ ^:([0-9]+)(\.[0-9]+)?$ ]]; then
-        [ -S "/tmp/.X11-unix/X${BASH_REMATCH[1]}" ]
-    fi
+# The display it goes to: none (a platform the user chose for Qt, such as offscreen, needs none),
+# Wayland's, the X display DISPLAY names, or missing.
+display_kind() {
+    case "${QT_QPA_PLATFORM:-}" in
+        xcb*) ;;
+        wayland*) echo wayland; return ;;
+        "") if [ -n "${WAYLAND_DISPLAY:-}" ]; then echo wayland; return; fi ;;
+        *) echo none; return ;;
+    esac
+    if [ -n "${DISPLAY:-}" ]; then echo x; else echo missing; fi
 }
-if ! has_display; then
+no_display() {
     if [ -n "${DISPLAY:-}" ]; then
         echo "$0: no X server answers on the display $DISPLAY that DISPLAY names." >&2
     else
@@ -63,6 +58,12 @@ if ! has_display; then
     echo "    apt-get -y install xvfb   (as root; or sudo apt-get -y install xvfb)" >&2
     echo "    xvfb-run -a $0${arguments[*]:+ ${arguments[*]}}" >&2
     exit 1
+}
+display=$(display_kind)
+[ "$display" != missing ] || no_display
+# A display of this machine (":N") whose server's socket is gone, before anything is installed.
+if [ "$display" = x ] && [[ "$DISPLAY" =~ ^:([0-9]+)(\.[0-9]+)?$ ]]; then
+    [ -S "/tmp/.X11-unix/X${BASH_REMATCH[1]}" ] || no_display
 fi
 
 # While the program runs, a second start is the program's own word that it runs already, before
@@ -81,32 +82,70 @@ if [ -x build/bin/kasont ] && [ -f "$lock" ]; then
 fi
 
 scripts/install-deps.sh
+# A socket may be left where no server answers any more (or one that hangs): the X display must
+# answer, as it must for the program, before the build.
+if [ "$display" = x ]; then
+    timeout 10 xdpyinfo >/dev/null 2>&1 || no_display
+fi
 # The build says nothing unless it fails; its output stays in build/.
 log=build/run-build.log
 [ -x build/bin/kasont ] || echo "Building the program in build/ (the first time takes minutes; log: $log)"
-mkdir -p build
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-    cmake --build build -j "$jobs" --target kasont kaso-sim; } >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "$0: the build failed (its output above is kept in $log)" >&2
-    exit 1
-fi
+quiet_build "$log" -- kasont kaso-sim
 
-echo "Closing the main window or Ctrl-C here ends the program; either way it saves its settings."
+# The program runs as this script's child. SIGTERM, SIGINT and SIGHUP are handed to it, and the
+# script waits for it: it ends as it does at those signals, writing its settings, and only then
+# does the simulated driver end. Before the program runs, they end the script.
+program=""
+hand_over() {
+    if [ -n "$program" ]; then
+        kill -s "$1" "$program" 2>/dev/null || true
+    else
+        exit $((128 + $(kill -l "$1")))
+    fi
+}
+for signal in TERM INT HUP; do
+    trap "hand_over $signal" "$signal"
+done
+sim_pid=""
+pathfile=""
+end_simulated_driver() {
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    if [ -n "$pathfile" ]; then rm -f "$pathfile"; fi
+}
+trap end_simulated_driver EXIT
+# Runs the program on the device $1 until it ends, and ends the script with its exit code.
+run_program() {
+    KASONT_DEVICE="$1" build/bin/kasont &
+    program=$!
+    local status
+    # A signal handed over interrupts the wait; the program may still be writing its settings.
+    while :; do
+        status=0
+        wait "$program" || status=$?
+        kill -0 "$program" 2>/dev/null || break
+    done
+    exit "$status"
+}
+
+echo "Closing the main window, Ctrl-C here or SIGTERM ends the program; each way it saves its settings."
 # Either device is handed to the program as KASONT_DEVICE, which every port opens: it is reached
 # whichever port the settings hold (the setup dialog 設定 chooses and saves the port).
 if [ -n "$device" ]; then
     echo "The program opens $device, whichever port (Comm1 to Comm7) is chosen in 設定"
-    exec env KASONT_DEVICE="$device" build/bin/kasont
+    run_program "$device"
 fi
 
+# The simulated driver in a session of its own: the terminal's Ctrl-C and hang-up reach the
+# program (and this script), and the driver is ended after the program.
 pathfile=$(mktemp)
-build/bin/kaso-sim "${sim_args[@]}" >"$pathfile" 2>/dev/null &
+setsid build/bin/kaso-sim "${sim_args[@]}" >"$pathfile" 2>/dev/null &
 sim_pid=$!
-# Ctrl-C reaches the simulated driver too, which may then have ended already.
-trap 'kill $sim_pid 2>/dev/null || true; rm -f "$pathfile"' EXIT
 for _ in $(seq 50); do [ -s "$pathfile" ] && break; sleep 0.1; done
 sim_device=$(head -n 1 "$pathfile")
+rm -f "$pathfile"
 if [ -z "$sim_device" ]; then
     echo "$0: the simulated driver did not start (build/bin/kaso-sim ${sim_args[*]})" >&2
     exit 1
@@ -117,4 +156,4 @@ echo "Simulated driver on $sim_device, opened whichever port (Comm1 to Comm7) is
 if [ -n "$series" ]; then
     echo "The simulated driver answers as a $series: choose $series under ﾄﾞﾗｲﾊﾞｼﾘｰｽﾞ名 in 設定"
 fi
-KASONT_DEVICE="$sim_device" build/bin/kasont
+run_program "$sim_device"

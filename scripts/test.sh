@@ -8,6 +8,12 @@
 # exits non-zero when any stage failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+usage="usage: $0   (no arguments; KASONT_JOBS=N sets the parallel jobs)"
+source scripts/common.sh
+case "${1:-}" in
+    --help|-h) echo "$usage"; exit 0 ;;
+esac
+[ $# -eq 0 ] || wrong "unknown argument $1"
 # KASONT_JOBS limits the parallel builds and tests (every core by default).
 source scripts/jobs.sh
 scripts/install-deps.sh --tests || exit 1

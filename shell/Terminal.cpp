@@ -119,9 +119,7 @@ void TfrmMain::ChangeLineRate(const RateCommand& rate, ui::Timer& ticks,
     } catch (const platform::ECommError&) {
         PortOpenFailed = true;
         Label5->setText("*****");
-        ui::ShowWarning(
-            "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。",
-            "警告");
+        ui::ShowWarning(PortOpenFailureText(), "警告");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "logging/UnitLogging_QWC.h"
 #include "parameters/UnitPrm.h"
 #include "parameters/UnitPrmLock.h"
+#include "platform/Comm.h"
 #include "platform/HelpViewer.h"
 #include "platform/Settings.h"
 #include "status/UnitAlarmList.h"
@@ -28,6 +29,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <cstdio>
 
 TfrmMain* frmMain = nullptr;
 
@@ -63,6 +65,25 @@ QToolButton* AddToolButton(QToolBar* bar, const QString& caption, const QString&
     }
     bar->addWidget(button);
     return button;
+}
+
+// A settings file that was not read is named on standard error, the one place a user who started
+// the program from a terminal sees at its start. A file that could not be read is first renamed
+// aside, so that the settings written at the end do not replace it; anything else at its place
+// (a folder, a FIFO, a device) stays, and the write at the end says that it cannot replace it.
+void TellUnreadSettings(platform::IniSettings& settings) {
+    using State = platform::IniSettings::FileState;
+    if (settings.State() == State::Absent || settings.State() == State::Read) return;
+    QString line = QString("%1: %2: not read, the defaults are used (%3)")
+                       .arg(QCoreApplication::applicationName(), settings.FilePath(),
+                            settings.NotReadReason());
+    if (settings.State() == State::Unreadable) {
+        QString error;
+        const QString aside = settings.KeepAside(error);
+        line += aside.isEmpty() ? QString("; it could not be kept aside (%1)").arg(error)
+                                : QString("; it is kept as %1").arg(aside);
+    }
+    std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }
 
 } // namespace
@@ -208,7 +229,8 @@ void TfrmMain::CreateOwnedWindows() {
 }
 
 TfrmMain::StartSettings TfrmMain::LoadSettings() {
-    const platform::IniSettings settings(platform::kSettingsKey);
+    platform::IniSettings settings(platform::kSettingsKey);
+    TellUnreadSettings(settings);
     frmSetup->cmbModelType->SetItemIndex(settings.ReadInteger("Model", "ModelType", 3) - 1);
     frmSetup->cmbPort->SetItemIndex(settings.ReadInteger("Comm", "CommPort", 1) - 1);
     const int baud = settings.ReadInteger("Comm", "Baudrate", 1200);
@@ -238,6 +260,16 @@ TfrmMain::StartSettings TfrmMain::LoadSettings() {
     return stored;
 }
 
+// With one device for every port, another choice of port opens the same device: the user is
+// sent to the device instead.
+QString TfrmMain::PortOpenFailureText() {
+    const QString device = platform::TComm::DeviceOfEveryPort();
+    if (device.isEmpty())
+        return "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。";
+    return QString("Commポートがオープンできませんでした。\nデバイス %1 を確認してください。")
+        .arg(device);
+}
+
 void TfrmMain::OpenPortAtStart(const StartSettings& stored) {
     try {
         mdlGeneral->SetCommParams(static_cast<short>(stored.port),
@@ -247,9 +279,7 @@ void TfrmMain::OpenPortAtStart(const StartSettings& stored) {
         mdlGeneral->OpenPort();
         mdlGeneral->PurgePort();
     } catch (const platform::ECommError&) {
-        ui::ShowWarning(
-            "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。",
-            "警告");
+        ui::ShowWarning(PortOpenFailureText(), "警告");
         PortOpenFailed = true;
     }
 }
@@ -273,6 +303,15 @@ void TfrmMain::ShowFirstGuides(bool guide) {
     WriteGuide(frmPrmLock->RichEdit1, kGuideOfFirstParameterGen2);
 }
 
+QString TfrmMain::AnswerTooLongMessage(const QByteArray& question) {
+    return QString("ドライバの応答が長すぎて読めませんでした。\n%1 から後は読んでいません。")
+        .arg(QString::fromLatin1(question.trimmed()));
+}
+
+void TfrmMain::TellAnswerTooLong(const QByteArray& question) {
+    ui::ShowWarning(AnswerTooLongMessage(question), "警告");
+}
+
 void TfrmMain::FormDestroy() {
     try {
         mdlGeneral->ClosePort();
@@ -282,8 +321,9 @@ void TfrmMain::FormDestroy() {
     try {
         SaveSettings();
         DeleteOwnedWindows();
-    } catch (const std::exception&) {
-        ui::ShowWarning("初期化オブジェクトの破棄に失敗しました。", "警告");
+    } catch (const std::exception& e) {
+        ui::ShowWarning(QString("初期化オブジェクトの破棄に失敗しました。\n%1").arg(e.what()),
+                        "警告");
     }
 }
 

@@ -126,6 +126,14 @@ public:
     // output); used by the loss of focus and the setup button.
     void StopContinuousOutput();
 
+    // What a read that stops at an answer too long to read says: the question ("PRK2\r") from
+    // which on it read nothing.
+    static QString AnswerTooLongMessage(const QByteArray& question);
+    static void TellAnswerTooLong(const QByteArray& question);
+    // The logging launch ends at such an answer: no logging window opens on what it could not
+    // read.
+    void EndLoggingOnAnswerTooLong(const QByteArray& question);
+
 protected:
     void FormShow() override; // the start-up axis scan
     void FormActivate() override;
@@ -149,6 +157,9 @@ private:
     void CreateOwnedWindows();
     StartSettings LoadSettings();
     void OpenPortAtStart(const StartSettings& stored);
+    // The warning of a port that cannot be opened: it sends the user to the port chosen in the
+    // setup dialog, or names the device when one device stands for every port.
+    static QString PortOpenFailureText();
     void ShowFirstGuides(bool guide);
     void SaveSettings();
     void DeleteOwnedWindows();

@@ -41,12 +41,53 @@ ui::FileText FormatAlarmListFile(const std::vector<AlarmRecordText>& records) {
     return file;
 }
 
+namespace {
+
+// A line as the user is told of it.
+QString LineText(const QByteArray& line) {
+    return ui::RecordText(QByteArray(line).replace('\t', ' '));
+}
+
+// The record lines (those holding a TAB) from line `from` on, which the reading left.
+ui::UnreadRecords RecordLinesFrom(const QList<QByteArray>& lines, qsizetype from) {
+    ui::UnreadRecords unread;
+    for (qsizetype n = from; n < lines.size(); ++n) {
+        if (!lines[n].contains('\t')) continue;
+        if (unread.count++ > 0) continue;
+        unread.first = LineText(lines[n]);
+        unread.firstLine = static_cast<int>(n) + 1;
+    }
+    return unread;
+}
+
+} // namespace
+
 AlarmListFileContents ReadAlarmListFile(const QByteArray& bytes) {
     AlarmListFileContents contents;
-    for (const QByteArray& line : Lines(bytes)) {
-        if (contents.records.size() >= kAlarmRecordCount) break;
+    // The last of the lines is what follows the file's last line end: empty when it ends in one.
+    const QList<QByteArray> lines = Lines(bytes);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArray& line = lines[n];
+        const int lineNumber = static_cast<int>(n) + 1;
         const qsizetype codeStart = line.indexOf('\t') + 1;
-        if (codeStart == 0) continue; // no record on this line (a blank line, say)
+        if (codeStart == 0) { // no record on this line
+            const QString text = LineText(line);
+            if (!line.trimmed().isEmpty())
+                contents.unreadable.append(
+                    QString("%1行目 %2").arg(QString::number(lineNumber), text).trimmed());
+            continue;
+        }
+        if (contents.records.size() >= kAlarmRecordCount) {
+            contents.end.stoppedBy =
+                QString("%1件目のﾚｺｰﾄﾞで読み込みを終えた").arg(kAlarmRecordCount);
+            contents.end.unread = RecordLinesFrom(lines, n);
+            break;
+        }
+        if (n + 1 == lines.size()) { // no line end after it: the file's end may have cut it
+            contents.end.cut = LineText(line);
+            contents.end.cutLine = lineNumber;
+            break;
+        }
         qsizetype codeEnd = line.indexOf('\t', codeStart);
         if (codeEnd < 0) codeEnd = line.size();
         const QByteArray timeText = line.mid(codeEnd + 1);

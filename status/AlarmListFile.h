@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/CarriedText.h"
+#include "ui/RecordReading.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,9 +31,12 @@ struct AlarmListFileContents {
     // The records the file holds, at most kAlarmRecordCount; the code as written, the time as
     // its decimal number (empty when the file gives none).
     std::vector<AlarmRecordText> records;
-    // Lines whose time holds no number it can carry, in the file's words; their records keep
-    // their places and stay empty.
+    // Lines whose time holds no number it can carry, in the file's words (their records keep
+    // their places and stay empty), and lines that hold no record, by their line.
     QStringList unreadable;
+    // The last record when the file's end cuts it before its line end, which is not read; the
+    // records after the hundredth, which are not read either.
+    ui::ReadingEnd end;
 };
 
 AlarmListFileContents ReadAlarmListFile(const QByteArray& bytes);

@@ -79,7 +79,10 @@ bool DataTableFileReader::FindSection(const QString& serial) {
     const QByteArray wanted = ui::cp932::Encode(serial.toUpper());
     while (SkipTo("Ss")) {
         ++pos_;
-        if (RestOfLine().left(kSerialLimit).toUpper() == wanted) return true;
+        if (RestOfLine().left(kSerialLimit).toUpper() == wanted) {
+            sectioned_ = true;
+            return true;
+        }
     }
     return false;
 }
@@ -89,34 +92,58 @@ DataTableFileReader::Result DataTableFileReader::ReadEntries(int entryCount) {
     long long previous = -1;
     // Reading begins at the first "#", wherever the file or the found section places the reader;
     // between entries an upper-case "S" opens the next section, which is not read.
-    for (bool first = true; first ? SkipTo("#") : SkipTo("#S") && bytes_[pos_] == '#';
-         first = false) {
+    for (bool first = true; first ? SkipTo("#") : SkipTo("#S"); first = false) {
+        if (bytes_[pos_] == 'S') {
+            if (!sectioned_) result.end.StopAtLine(bytes_, pos_);
+            break;
+        }
+        const qsizetype entryStart = pos_;
+        // An entry without its line end may have lost the rest to the file's end.
+        const auto cut = [&] { result.end.Cut(bytes_, entryStart, pos_); };
         pos_ += 2; // the "#" and the character after it
-        if (!SkipTo("[=")) break;
+        if (!SkipTo("[=")) {
+            cut();
+            break;
+        }
         QByteArray indexText;
         if (bytes_[pos_++] == '[') {
             const qsizetype start = pos_;
-            if (!SkipTo("]")) break;
+            if (!SkipTo("]")) {
+                cut();
+                break;
+            }
             indexText = bytes_.mid(start, pos_ - start);
         } else {
             indexText = RestOfLine(); // "#DTPT=n", its value on the next "*DTPT=" line
         }
-        if (!SkipTo("=")) break;
-        ++pos_;
+        if (!SkipTo("=")) {
+            cut();
+            break;
+        }
+        const qsizetype valueStart = ++pos_;
         const QByteArray valueText = RestOfLine();
+        if (valueStart + valueText.size() >= bytes_.size()) {
+            cut();
+            break;
+        }
 
         const long long index = LeadingDecimal(indexText).value_or(previous + 1);
-        if (index < 0 || index >= entryCount) break;
+        if (index < 0 || index >= entryCount) {
+            result.end.Stop("番号が範囲外のﾚｺｰﾄﾞで読み込みを終えた", bytes_, entryStart);
+            break;
+        }
         previous = index;
         const int entry = static_cast<int>(index);
         if (IsBlankOnly(valueText)) {
             result.values.emplace_back(entry, QString());
+            ++result.taken;
             continue;
         }
         const std::optional<long long> value = LeadingDecimal(valueText);
         if (value && *value >= std::numeric_limits<int>::min() &&
             *value <= std::numeric_limits<int>::max()) {
             result.values.emplace_back(entry, QString::number(*value));
+            ++result.taken;
         } else {
             result.values.emplace_back(entry, QString());
             result.unreadable.append(DataTableLabel(entry) + '=' +

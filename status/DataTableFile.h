@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/CarriedText.h"
+#include "ui/RecordReading.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,6 +45,13 @@ public:
         std::vector<std::pair<int, QString>> values;
         // Entries whose value holds no number, in the file's words; they are left empty.
         QStringList unreadable;
+        // How many entries gave their row a value (or emptied it).
+        int taken = 0;
+        // The last entry when the file's end cuts it before its line end, which is not read;
+        // where the reading stopped before the end (an entry whose index lies outside the table,
+        // an upper-case "S" between the entries of a file without sections) and the entries it
+        // left there.
+        ui::ReadingEnd end;
     };
 
     // Reads entries from the next "#" until the end of the file, an upper-case "S" between
@@ -59,4 +67,5 @@ private:
 
     QByteArray bytes_;
     qsizetype pos_ = 0;
+    bool sectioned_ = false; // FindSection placed the reader: the next "S" ends its section
 };

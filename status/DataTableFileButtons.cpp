@@ -4,7 +4,7 @@
 #include "DataTablePrintout.h"
 #include "RecordWindowParts.h"
 #include "UnitDataTable.h"
-#include "ui/SafeFile.h"
+#include "ui/RecordReading.h"
 
 #include "link/UnitGeneral.h"
 #include "ui/Dialogs.h"
@@ -46,15 +46,19 @@ void TfrmDataTable::LoadFile(const QString& path, int count) {
             return;
         }
     }
+    const DataTableFileReader::Result result = reader.ReadEntries(count);
+    const QString notRead = ui::NotReadMessage(result.end);
+    // A file of another kind (binary, NULs) must not empty the column; a blank file is the file
+    // of a table without values.
+    if (result.taken == 0 && !ui::IsBlankText(*bytes))
+        return ui::TellNoRecords("ﾃﾞｰﾀﾃｰﾌﾞﾙのﾚｺｰﾄﾞが見つかりませんでした。", path, notRead);
     grdDataTable->SetCell(OpenColumn, 0, QFileInfo(path).fileName());
     for (int row = 1; row <= count; ++row)
         grdDataTable->SetCell(OpenColumn, row, QString());
-    const DataTableFileReader::Result result = reader.ReadEntries(count);
     for (const auto& [index, value] : result.values)
         grdDataTable->SetCell(OpenColumn, index + 1, value);
     RefreshMarks();
-    if (!result.unreadable.isEmpty())
-        ui::ShowWarning(ui::UnreadableRecordsMessage(result.unreadable), "警告");
+    ui::TellNotRead(result.unreadable, notRead);
 }
 
 void TfrmDataTable::btnSaveClick() {

@@ -7,8 +7,6 @@
 #include "ui/Printing.h"
 #include "ui/SafeFile.h"
 
-#include <QFile>
-
 void SaveRecordsThroughDialog(QWidget* window, const QString& filter, const QString& extension,
                               const ui::FileText& file,
                               const std::function<QString(int record)>& placeOf) {
@@ -33,14 +31,14 @@ void OpenRecordsThroughDialog(QWidget* window, const QString& filter,
 }
 
 std::optional<QByteArray> ReadRecordFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    ui::FileBytes file = ui::ReadWholeFile(path);
+    if (!file.Read()) {
         ui::ShowWarning("ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認し"
                         "てください。",
                         "警告");
         return std::nullopt;
     }
-    return file.readAll();
+    return std::move(file.bytes);
 }
 
 void PrintRecordsThroughDialog(QWidget* window, const std::function<void(QPrinter&)>& print) {

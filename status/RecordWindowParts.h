@@ -27,7 +27,8 @@ void SaveRecordsThroughDialog(QWidget* window, const QString& filter, const QStr
 void OpenRecordsThroughDialog(QWidget* window, const QString& filter,
                               const std::function<void(const QString& path)>& load);
 
-// The whole file, or nothing after the warning that it was not found.
+// The whole file, or nothing after the warning that it was not found (nor opened when it is no
+// regular file).
 std::optional<QByteArray> ReadRecordFile(const QString& path);
 
 // The print dialog, then `print`; a failure is shown as a print error.

@@ -3,7 +3,7 @@
 #include "AlarmListPrintout.h"
 #include "DataTableFile.h"
 #include "RecordWindowParts.h"
-#include "ui/SafeFile.h"
+#include "ui/RecordReading.h"
 
 #include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
@@ -133,14 +133,18 @@ void TfrmAlarmList::LoadFile(const QString& path) {
     const std::optional<QByteArray> bytes = ReadRecordFile(path);
     if (!bytes) return;
     const AlarmListFileContents contents = ReadAlarmListFile(*bytes);
+    const QString notRead = ui::NotReadMessage(contents.end);
+    // A file of another kind (binary, NULs) must not empty the history; a blank file is the file
+    // of a history without records.
+    if (contents.records.empty() && !ui::IsBlankText(*bytes))
+        return ui::TellNoRecords("ｱﾗｰﾑ履歴のﾚｺｰﾄﾞが見つかりませんでした。", path, notRead);
     // Records the file does not hold are emptied, so no record of an older history remains.
     for (int n = 0; n < kAlarmRecordCount; ++n) {
         const bool inFile = n < static_cast<int>(contents.records.size());
         grdAlarmList->SetCell(1, n + 1, inFile ? contents.records[n].code : QString());
         grdAlarmList->SetCell(2, n + 1, inFile ? contents.records[n].time : QString());
     }
-    if (!contents.unreadable.isEmpty())
-        ui::ShowWarning(ui::UnreadableRecordsMessage(contents.unreadable), "警告");
+    ui::TellNotRead(contents.unreadable, notRead);
 }
 
 void TfrmAlarmList::btnSaveAlarmListClick() {

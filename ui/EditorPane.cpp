@@ -7,7 +7,6 @@
 #include "SafeFile.h"
 #include "Widgets.h"
 
-#include <QFile>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -447,11 +446,9 @@ QStringList EditorPane::SplitLines(const QString& text) {
 }
 
 std::optional<QString> EditorPane::ReadTextFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return cp932::Decode(bytes);
+    const FileBytes file = ReadWholeFile(path);
+    if (!file.Read()) return std::nullopt;
+    return cp932::Decode(file.bytes);
 }
 
 std::optional<QStringList> EditorPane::ReadLinesFromFile(const QString& path) {

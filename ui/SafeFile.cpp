@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 
 #include <QFile>
@@ -15,11 +16,23 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     return QString::fromLocal8Bit(error);
 }
 
-QString UnreadableRecordsMessage(const QStringList& unreadable) {
-    QStringList shown = unreadable.mid(0, 10);
-    if (unreadable.size() > shown.size())
-        shown.append(QString("ほか %1 件").arg(unreadable.size() - shown.size()));
-    return "読み込めなかったﾚｺｰﾄﾞがあります。\n" + shown.join('\n');
+FileBytes ReadWholeFile(const QString& path, qint64 limit) {
+    const platform::FileRead read = platform::ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                                              static_cast<std::uintmax_t>(limit));
+    FileBytes file;
+    switch (read.outcome) {
+    case platform::FileRead::Outcome::Read:
+        file.outcome = FileBytes::Outcome::Read;
+        file.bytes = QByteArray::fromStdString(read.bytes);
+        break;
+    case platform::FileRead::Outcome::TooLarge:
+        file.outcome = FileBytes::Outcome::TooLarge;
+        break;
+    default:
+        file.outcome = FileBytes::Outcome::NotOpened;
+        break;
+    }
+    return file;
 }
 
 } // namespace ui

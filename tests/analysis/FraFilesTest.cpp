@@ -5,6 +5,9 @@
 #include "link/UnitGeneral.h"
 #include "ui/Codec.h"
 
+#include <QDir>
+#include <sys/stat.h>
+
 TEST_F(FraTest, SavedBufferLoadsBackIntoAnotherBuffer) {
     OpenWindow();
     RunSweep(20, 60, 10);
@@ -170,25 +173,65 @@ TEST_F(FraTest, ColumnNamesAreCutWithAWordAndSavedExactlyOrRefused) {
     EXPECT_FALSE(QFile::exists(chosenFile));
 }
 
-// A byte 0xFF ends the reading: the points before it load, and the user is told from which line
-// the rest was not read.
-TEST_F(FraTest, AFileCutByAnEndMarkSaysWhereTheReadingEnded) {
+// Each odd file loads whole or the user is told what was not read, on the buffer pages and on the
+// spectrum page alike: a last line that the file's end cut is not taken as whole; a byte 0xFF
+// ends the reading, the rest is told from its line on (nothing is told when only line ends
+// follow it). A file of NULs is no table; what is no regular file (a FIFO, a folder) is not
+// opened. A file refused leaves what the page held.
+TEST_F(FraTest, OddFilesLoadWholeOrSayWhatWasNotRead) {
     OpenWindow();
-    chosenFile = Path("cut.csv");
-    WriteFile(chosenFile, "A,B,C,D\r\n10,1,2,3\r\n20,4,5,6\r\n\xFF"
-                          "30,7,8,9\r\n");
-    frmFRA->btOpen->click();
-    EXPECT_EQ(frmFRA->Buffers[0].Count, 2);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、4行目の0xFF"
-                                "から後を読み込みませんでした。");
-    // A mark with nothing after it is only the end of the file.
-    messages.clear();
-    answer = ui::MsgResult::Yes;
-    WriteFile(chosenFile, "A,B,C,D\r\n10,1,2,3\r\n\xFF\r\n");
-    frmFRA->btOpen->click();
-    EXPECT_EQ(frmFRA->Buffers[0].Count, 1);
-    ASSERT_EQ(messages.size(), 1u); // the question before the load
+    ASSERT_EQ(::mkfifo(Path("fifo.csv").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path("folder.csv")));
+    const QString cutLine4 = "ﾌｧｲﾙの終わりで途切れているため、4行目を読み込みませんでした。";
+    const QString markLine4 =
+        "ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、4行目の0xFFから後を読み込みません"
+        "でした。";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int count; // points (samples) loaded; -1: the file is refused
+        QString told;
+    };
+    const Case buffers[] = {
+        {"whole.csv", "A,B,C,D\r\n10,1,2,3\r\n20,4,5,6\r\n30,7,8,9\r\n", 3, {}},
+        {"cut.csv", "A,B,C,D\r\n10,1,2,3\r\n20,4,5,6\r\n30,7,8,9", 2, cutLine4},
+        {"mark.csv",
+         "A,B,C,D\r\n10,1,2,3\r\n20,4,5,6\r\n\xFF"
+         "30,7,8,9\r\n",
+         2, markLine4},
+        {"markend.csv", "A,B,C,D\r\n10,1,2,3\r\n\xFF\r\n", 1, {}},
+        {"nul.csv", QByteArray(100, '\0'), -1, "ファイル形式が無効です。"},
+        {"fifo.csv", {}, -1, "ファイルが開けませんでした。"},
+        {"folder.csv", {}, -1, "ファイルが開けませんでした。"},
+    };
+    const Case spectra[] = {
+        {"whole.txt", "LTIME=1 V\r\n#1 10\r\n#2 20\r\n#3 30\r\n", 3, {}},
+        {"cut.txt", "LTIME=1 V\r\n#1 10\r\n#2 20\r\n#3 3", 2, cutLine4},
+        {"nul.txt", QByteArray(100, '\0'), -1, "ファイル形式が無効です。"},
+        {"fifo.csv", {}, -1, "ファイルが開けませんでした。"},
+    };
+    const auto load = [this](const Case& c) {
+        if (!c.bytes.isEmpty()) WriteFile(Path(c.name), c.bytes);
+        chosenFile = Path(c.name);
+        messages.clear();
+        frmFRA->btOpen->click();
+        QStringList told; // but the question before a buffer is loaded over
+        for (const ui::MessageRecord& message : messages)
+            if (message.caption != "確認" || !message.text.startsWith("バッファ"))
+                told << message.text;
+        EXPECT_EQ(told.join('\n').toStdString(), c.told.toStdString()) << c.name;
+    };
+    for (const Case& c : buffers) {
+        load(c);
+        EXPECT_EQ(frmFRA->Buffers[0].Count, c.count < 0 ? 1 : c.count) << c.name;
+        EXPECT_EQ(frmFRA->Buffers[0].FileName, Path(c.count < 0 ? "markend.csv" : c.name));
+    }
+    frmFRA->pcAnalyze->setCurrentWidget(frmFRA->tsSpectrum);
+    for (const Case& c : spectra) {
+        load(c);
+        EXPECT_EQ(frmFRA->Spectrum.SampleCount, c.count < 0 ? 2 : c.count) << c.name;
+        EXPECT_EQ(frmFRA->Spectrum.Samples.front(), 10) << c.name;
+    }
 }
 
 TEST_F(FraTest, SweepsAboveTenKilohertzAndEmptyBuffersLoadBack) {

@@ -293,13 +293,19 @@ TEST(FraResponse, GainAndPhaseOfSweepPoints) {
 }
 
 TEST(TextTable, SeparatorsRowsAndBounds) {
-    for (const char* text : {"1 2 3\r\n", "1   2\t 3\n", "1,2,3\n", "1, 2,3"}) {
+    for (const char* text : {"1 2 3\r\n", "1   2\t 3\n", "1,2,3\n", "1, 2,3\n"}) {
         const fra::TextTable table = Read(text);
         EXPECT_EQ(table.RowCount, 1) << text;
         EXPECT_EQ(table.Cell(0, 0), "1") << text;
         EXPECT_EQ(table.Cell(0, 1), "2") << text;
         EXPECT_EQ(table.Cell(0, 2), "3") << text;
+        EXPECT_EQ(table.CutLine, 0) << text;
     }
+    // A last row without its line end may have lost cells to the file's end: it is not kept.
+    const fra::TextTable unended = Read("1,2\n3, 4");
+    EXPECT_EQ(unended.RowCount, 1);
+    EXPECT_EQ(unended.Cell(1, 0), "");
+    EXPECT_EQ(unended.CutLine, 2);
     const fra::TextTable joined = Read("a,b,\nc\nd,e\n");
     EXPECT_EQ(joined.RowCount, 2);
     EXPECT_EQ(joined.Cell(0, 2), "c");

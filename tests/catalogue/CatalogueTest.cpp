@@ -170,4 +170,24 @@ TEST_F(LauncherTest, AMaskThatDoesNotComeKeepsTheLaterGroupsAsTheyWere) {
     EXPECT_TRUE(frmPrmLock->clbPrm->Checked(150));
 }
 
+// An answer too long to read is no mask: the launcher says at which question it stopped, reads
+// no later group, and the lock window opens with the group of that question as it was.
+TEST_F(LauncherTest, AMaskTooLongToReadIsToldAndChangesNoGroup) {
+    StartOnSeries(2, "QWC99");
+    frmPrmLock->clbPrm->SetChecked(70, true);
+    frmPrmLock->clbPrm->SetChecked(150, true);
+    driver->setLockMask('X', 0, 0);
+    driver->setStatusReply('X', "PRK2", QByteArray(60, '1'));
+    EXPECT_EQ(SentAfterLaunch(), (QList<QByteArray>{"VER", "VER", "PRK0", "PRK1", "PRK2"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              "ドライバの応答が長すぎて読めませんでした。\nPRK2 から後は読んでいません。");
+    EXPECT_EQ(messages[0].caption, "警告");
+    EXPECT_TRUE(frmPrmLock->isVisible());
+    EXPECT_TRUE(frmPrmLock->clbPrm->Checked(31)); // group 0 was read
+    EXPECT_TRUE(frmPrmLock->clbPrm->Checked(70));
+    EXPECT_FALSE(frmPrmLock->clbPrm->Checked(71));
+    EXPECT_TRUE(frmPrmLock->clbPrm->Checked(150));
+}
+
 } // namespace

@@ -198,6 +198,42 @@ TEST_F(DataTransferTest, ValuesAreKeptAsTheDriverSentThemOrTheUploadSaysWhereItS
     EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
 }
 
+// An answer too long to read is no value: the upload ends, its document keeps the whole rows read
+// before it, and the user is told from which row on nothing was read. One in the logging header
+// ends the upload before any row, naming its question.
+TEST_F(DataTransferTest, AnAnswerTooLongToReadEndsTheUploadSayingWhereItStopped) {
+    UseSeries(1, "QWB20");
+    std::map<QByteArray, QByteArray>& memory = Axis().logging().settings;
+    memory["#%00300000"] = "1";
+    memory["#%00300004"] = "2";
+    memory["#%00300008"] = "3";
+    memory["#%0030000C"] = QByteArray(60, '4');
+    frmEdit->RunUploadItem->trigger();
+    SetUploadFields("#%00300000", "3", "2");
+    RunUpload();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              "ドライバの応答が長すぎて読めませんでした。\n#%00300008 から後は読んでいません。");
+    EXPECT_EQ(frmEdit->TabCaption(frmEdit->CurrentDoc), "KASOﾃﾞｰﾀ");
+    EXPECT_EQ(frmEdit->memMain2->Lines(), QStringList{"#%00300000  1           2"});
+    EXPECT_FALSE(frmEdit->memUploadData->isVisible());
+    EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
+    TakeSentLines();
+
+    memory["LTIME"] = QByteArray(60, '1');
+    frmUpload->close();
+    frmEdit->RunUpLoadLogData->trigger();
+    SetUploadFields("#%0020C000", "3", "2");
+    messages.clear();
+    RunUpload();
+    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "LTIME"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              "ドライバの応答が長すぎて読めませんでした。\nLTIME から後は読んでいません。");
+    EXPECT_EQ(frmEdit->memMain2->Lines(), QStringList{});
+    EXPECT_FALSE(frmEdit->memUploadData->isVisible());
+}
+
 TEST_F(DataTransferTest, RefusalsSendNothingAndGiveTheStartButtonBack) {
     UseSeries(2, "QWC50A_C3");
     frmEdit->RunUploadItem->trigger();

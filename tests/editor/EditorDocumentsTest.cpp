@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,16 +85,24 @@ TEST_F(EditorTest, OpenReusesTheUntouchedFirstTabThenTakesNewSlots) {
     EXPECT_EQ(ReadFile("B.dat"), "01\r\n2\r\n");
 }
 
+// A missing file, and what is no regular file (a FIFO without a writer, a folder, a device),
+// which is not opened and so holds nothing up.
 TEST_F(EditorTest, UnreadableFileTakesNoSlot) {
-    Open("missing.MB");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(
-        LastMessage().text,
-        "ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認してください。");
-    EXPECT_EQ(LastMessage().icon, ui::MsgIcon::Exclamation);
-    EXPECT_EQ(frmEdit->UsedSlots, 1);
-    EXPECT_EQ(frmEdit->TabCaption(0), "新規ﾌｧｲﾙ");
-    EXPECT_EQ(frmEdit->DocFileName[0], "新規ﾌｧｲﾙ");
+    ASSERT_EQ(::mkfifo(Path("fifo.MB").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path("folder.MB")));
+    for (const QString& path :
+         {Path("missing.MB"), Path("fifo.MB"), Path("folder.MB"), QString("/dev/zero")}) {
+        messages.clear();
+        chosenFile = path;
+        frmEdit->FileOpenItem->trigger();
+        ASSERT_EQ(messages.size(), 1u) << path.toStdString();
+        EXPECT_EQ(LastMessage().text, "ファイルが見つかりませんでした。\n指定したファイル名が正し"
+                                      "いかどうか確認してください。");
+        EXPECT_EQ(LastMessage().icon, ui::MsgIcon::Exclamation);
+        EXPECT_EQ(frmEdit->UsedSlots, 1);
+        EXPECT_EQ(frmEdit->TabCaption(0), "新規ﾌｧｲﾙ");
+        EXPECT_EQ(frmEdit->DocFileName[0], "新規ﾌｧｲﾙ");
+    }
 }
 
 TEST_F(EditorTest, EndOfFileMarkIsDroppedWithoutLosingText) {

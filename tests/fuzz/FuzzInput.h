@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,12 @@ private:
     } while (0)
 
 // The widget application some readers need (the data module's print dialog), made once.
+// Without a runtime folder Qt makes one in the temporary folder and leaves it there: the run has
+// its own, removed at its end.
 inline void EnsureApplication() {
+    static const QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};

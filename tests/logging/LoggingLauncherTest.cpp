@@ -148,6 +148,32 @@ TEST_F(LoggingLauncherTest, LostReplyHidesTheLoggingWindows) {
     EXPECT_EQ(messages.back().caption, "ｴﾗ-");
 }
 
+// An answer too long to read is no drive constant: the launch names its question, sends nothing
+// after it and opens no window on constants it could not read.
+TEST_F(LoggingLauncherTest, AnAnswerTooLongToReadEndsTheLaunchNamingItsQuestion) {
+    StartOnSeries(2, "QWC50A_C3");
+    const QList<QByteArray> first = {"VER", "VER", "SVKHZ", "SVKHZ", "#0"};
+    const std::pair<QByteArray, QList<QByteArray>> cases[] = {
+        {"#KENC",
+         first + QList<QByteArray>{"#0", "VER", "#1", "#3", "#7", "#8", "#38", "#41", "#KENC"}},
+        {"#0", first},
+    };
+    for (const auto& [question, sent] : cases) {
+        driver->setStatusReply('X', question, QByteArray(60, '5'));
+        messages.clear();
+        Launch();
+        EXPECT_EQ(TakeLinesAfterPause(), sent) << question.constData();
+        EXPECT_FALSE(frmLogging_QWC->isVisible());
+        EXPECT_FALSE(frmMain->LoggingReady);
+        EXPECT_EQ(frmMain->EncoderResolution, 1000);
+        EXPECT_EQ(frmMain->KencValue, 100);
+        ASSERT_EQ(messages.size(), 1u) << question.constData();
+        EXPECT_EQ(messages[0].text.toStdString(), "ドライバの応答が長すぎて読めませんでした。\n" +
+                                                      question.toStdString() +
+                                                      " から後は読んでいません。");
+    }
+}
+
 TEST_F(LoggingLauncherTest, ChannelNamesSelectTheirItemOrTheCustomOne) {
     StartOnSeries(1, "QWB20");
     frmMain->SetLogChannelByName("QFFD", 2);

@@ -15,6 +15,7 @@
 #include "link/UnitCommCancel.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,19 +239,23 @@ TEST_F(ParameterFilesTest, TheEndMarkIsNeverSavedAndAFileCutByItSaysWhatItLeft) 
     for (int row = 1; row <= 90; ++row)
         ASSERT_EQ(frmPrm->grdPrm->Cell(1, row), row == 5 ? "123" : QString::number(row + 9)) << row;
 
-    // A file from elsewhere: the record the byte cuts short keeps the number before it, as a
-    // value "12abc" does; the 84 after it are told, from the line of the first.
+    // A file from elsewhere: the record the byte cuts short is not taken as whole; it and the 84
+    // after it are told, from its line.
     QByteArray cut = ReadFile("kept.prm");
     cut.replace("=15\r\n", "=15\xFF"
                            "9\r\n");
     WriteFile("cut.prm", cut);
     Load(frmPrm, "cut.prm");
-    EXPECT_EQ(frmPrm->grdPrm->Cell(1, 6), "15");
+    EXPECT_EQ(frmPrm->grdPrm->Cell(1, 5), "123");
+    EXPECT_EQ(frmPrm->grdPrm->Cell(1, 6), "");
     EXPECT_EQ(frmPrm->grdPrm->Cell(1, 7), "");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、7行目の " +
-                                    ui::cp932::Decode(Record(6, "16").chopped(2).mid(1)) +
-                                    " から後の 84 件のﾚｺｰﾄﾞを読み込みませんでした。");
+    EXPECT_EQ(messages[0].text.toStdString(),
+              ("ﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、6行目の " +
+               ui::cp932::DecodeForDisplay(Record(5, "15").chopped(2).mid(1) + "\xFF"
+                                                                               "9") +
+               " から後の 85 件のﾚｺｰﾄﾞを読み込みませんでした。")
+                  .toStdString());
 }
 
 TEST_F(ParameterFilesTest, FilesOfEachCountLoadByParameterNumber) {
@@ -328,23 +334,17 @@ TEST_F(ParameterFilesTest, CorruptFilesLoadWhatIsValidAndSaySoWithoutInventingVa
     EXPECT_TRUE(messages[0].text.startsWith("読み込めなかったﾚｺｰﾄﾞがあります。"));
     // abc, -4, the long value, 99999999999; and what the byte 0xFF left unread.
     EXPECT_EQ(messages[0].text.count('\n'), 5);
-    EXPECT_TRUE(messages[0].text.endsWith("\nﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、"
-                                          "11行目の #011 k=4 から後の 1 件のﾚｺｰﾄﾞを読み込みま"
-                                          "せんでした。"));
-
-    // A truncated file: the records before the cut load.
-    messages.clear();
-    WriteFile("cut.prm", " #000 a=1\r\n #001 b=2\r\n #002 c");
-    Load(frmPrmLock, "cut.prm");
-    EXPECT_EQ(frmPrmLock->grdPrm->Cell(1, 2), "2");
-    EXPECT_EQ(frmPrmLock->grdPrm->Cell(1, 3), "");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(
+        messages[0].text.endsWith("\nﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終えたため、"
+                                  "11行目の #010 j=" +
+                                  ui::cp932::DecodeForDisplay("\xFF") +
+                                  " #011 k=4 から後の 2 件のﾚｺｰﾄﾞを読み込みませんでした。"));
 
     // A missing file changes nothing.
     Load(frmPrmLock, "none.prm");
     EXPECT_TRUE(HasMessage(
         "ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認してください。"));
-    EXPECT_EQ(frmPrmLock->grdPrm->Cell(1, 2), "2");
+    EXPECT_EQ(frmPrmLock->grdPrm->Cell(1, 2), "12");
 }
 
 TEST_F(ParameterFilesTest, SavingNeverShrinksTheListAndAFailedSaveSaysSo) {
@@ -479,7 +479,12 @@ TEST_F(ParameterFilesTest, FilesWithoutRecordsAreReportedAndLeaveTheColumnAlone)
         ASSERT_EQ(messages.size(), 1u) << name;
         // A byte 0xFF (of the UTF-16 texts too) ends the reading; what follows it is told.
         const QString notFound = QString("ﾊﾟﾗﾒｰﾀのﾚｺｰﾄﾞが見つかりませんでした。\n") + name;
-        if (QByteArray(name) == "ff.prm")
+        if (QByteArray(name) == "binary.prm") // it ends inside a record
+            EXPECT_EQ(
+                messages[0].text.toStdString(),
+                (notFound + "\nﾌｧｲﾙの終わりで途切れているため、5行目の #= を読み込みませんでした。")
+                    .toStdString());
+        else if (QByteArray(name) == "ff.prm")
             EXPECT_EQ(messages[0].text, notFound +
                                             "\nﾊﾞｲﾄ 0xFF をﾌｧｲﾙの終わりとして読み込みを終え"
                                             "たため、1行目の " +
@@ -514,7 +519,7 @@ TEST_F(ParameterFilesTest, FilesWithoutRecordsAreReportedAndLeaveTheColumnAlone)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ParameterFilesTest, BigFilesAndEndlessDevicesAreRefusedAtOnce) {
+TEST_F(ParameterFilesTest, BigFilesAreRefusedAtOnce) {
     {
         QFile big(Path("big.prm"));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -522,17 +527,74 @@ TEST_F(ParameterFilesTest, BigFilesAndEndlessDevicesAreRefusedAtOnce) {
         ASSERT_TRUE(big.resize(64 << 20)); // sparse: 64 MiB without filling the disk
     }
     frmPrmLock->grdPrm->SetCell(1, 1, "keep");
-    const QString tooBig = "ﾊﾟﾗﾒｰﾀﾌｧｲﾙとしては大きすぎるため、読み込みませんでした。\n";
     Load(frmPrmLock, "big.prm");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, tooBig + "big.prm");
+    EXPECT_EQ(messages[0].text,
+              "ﾊﾟﾗﾒｰﾀﾌｧｲﾙとしては大きすぎるため、読み込みませんでした。\nbig.prm");
     EXPECT_EQ(frmPrmLock->grdPrm->Cell(1, 1), "keep");
+}
 
-    chosenFile = "/dev/zero";
-    frmPrmLock->btnOpenForSndPrm->click();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, tooBig + "zero");
-    EXPECT_EQ(frmPrmLock->grdPrm->Cell(1, 1), "keep");
+// Each odd file loads whole, or the user is told what was not read: by line and count where the
+// reading stopped (an "S" between records, which older files' sections rely on), the record the
+// file's end cut (never loaded as whole), the records outside the list. What is no regular file
+// (a FIFO, a device, a folder) is not opened, and changes nothing.
+TEST_F(ParameterFilesTest, OddFilesLoadWholeOrSayWhatWasNotRead) {
+    QByteArray whole;
+    for (int n = 0; n < 110; ++n)
+        whole += Record(n, QString::number(1000 + n));
+    const qsizetype at41 = whole.indexOf(Record(41, "1041"));
+    const qsizetype at60 = whole.indexOf(Record(60, "1060"));
+    const QString cannotOpen =
+        "ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認してください。";
+    const auto record = [this](int n, const QString& value) {
+        return ui::cp932::Decode(Record(n, value).chopped(2).mid(1));
+    };
+    ASSERT_EQ(::mkfifo(Path("fifo.prm").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path("folder.prm")));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int rowsLoaded; // rows 1 to this hold the file's values, the others are empty; -1:
+                        // unchanged
+        QString told;
+    };
+    const Case cases[] = {
+        {"whole.prm", whole, 110, {}},
+        {"comment.prm", whole.left(at41) + "Saved by another tool\r\n" + whole.mid(at41), 41,
+         "42行目の「Saved by another tool」で読み込みを終えたため、43行目の " + record(41, "1041") +
+             " から後の 69 件のﾚｺｰﾄﾞを読み込みませんでした。"},
+        {"cutvalue.prm", whole.left(at60) + Record(60, "1060").left(kPrmNameRecordBytes + 3), 60,
+         "ﾌｧｲﾙの終わりで途切れているため、61行目の " + record(60, "10") +
+             " を読み込みませんでした。"},
+        {"cutname.prm", whole.left(at60) + " #06", 60,
+         "ﾌｧｲﾙの終わりで途切れているため、61行目の #06 を読み込みませんでした。"},
+        {"range.prm", Record(0, "1000") + " #250 x=5\r\n", 1,
+         "読み込めなかったﾚｺｰﾄﾞがあります。\n#250 x=5"},
+        {"nul.prm", QByteArray(100, '\0'), -1, "ﾊﾟﾗﾒｰﾀのﾚｺｰﾄﾞが見つかりませんでした。\nnul.prm"},
+        {"fifo.prm", {}, -1, cannotOpen},
+        {"folder.prm", {}, -1, cannotOpen},
+        {"/dev/zero", {}, -1, cannotOpen},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.isEmpty()) WriteFile(c.name, c.bytes);
+        for (int row = 1; row <= 200; ++row)
+            frmPrmLock->grdPrm->SetCell(1, row, "old");
+        messages.clear();
+        chosenFile = QByteArray(c.name).startsWith('/') ? QString(c.name) : Path(c.name);
+        frmPrmLock->btnOpenForSndPrm->click();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messages.empty()) << c.name;
+        } else {
+            ASSERT_EQ(messages.size(), 1u) << c.name;
+            EXPECT_EQ(messages[0].text.toStdString(), c.told.toStdString()) << c.name;
+        }
+        for (int row = 1; row <= 200; ++row) {
+            const QString expected = c.rowsLoaded < 0      ? "old"
+                                     : row <= c.rowsLoaded ? QString::number(999 + row)
+                                                           : "";
+            ASSERT_EQ(frmPrmLock->grdPrm->Cell(1, row), expected) << c.name << " row " << row;
+        }
+    }
 }
 
 TEST_F(ParameterFilesTest, TheSaveDialogAddsTheExtensionBeforeAskingToReplace) {

@@ -177,7 +177,10 @@ TEST_F(ShutdownTest, SettingsThatCannotBeWrittenAreReportedWhenTheUserCloses) {
     EXPECT_GE(RunLoopAndClose(100), 0);
     StopProgram();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "初期化オブジェクトの破棄に失敗しました。");
+    EXPECT_EQ(messages[0].text.toStdString(),
+              ("初期化オブジェクトの破棄に失敗しました。\n設定ファイルを保存できませんでした。\n" +
+               SettingsPath() + "\ncannot replace " + SettingsPath() + ": Is a directory")
+                  .toStdString());
     EXPECT_EQ(messages[0].caption, "警告");
     EXPECT_EQ(messages[0].icon, ui::MsgIcon::Exclamation);
 }

@@ -13,18 +13,22 @@
 #include "shell/UnitMain.h"
 #include "shell/UnitSetup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -146,17 +150,91 @@ TEST_F(StartupTest, GuideFlagFollowsTheCheckBoxes) {
     EXPECT_EQ(StoredSetting("Prm", "Guide").toInt(), 1);
 }
 
-TEST_F(StartupTest, BadSettingsFileStartsOnDefaults) {
-    QFile file(SettingsPath());
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\x01\xff[Comm\nBaudrate=fast\n=\n[Model]\nModelType=two\n");
-    file.close();
-    StartProgram();
-    EXPECT_EQ(frmSetup->cmbModelType->currentText(), "QWC");
+// A settings file that cannot be read (binary data, NULs, UTF-16) starts the program on the
+// defaults, is named on standard error and kept aside, not replaced in silence by the settings
+// written at the end. Anything else at its place (a folder) is not opened: the program starts on
+// the defaults and says so, and the write at the end names the file and the reason it failed.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsNamedAndKeptAside) {
+    const QString path = SettingsPath();
+    const QByteArray text = "[Comm]\r\nBaudrate=38400\r\nTransmitCheck=2\r\n";
+    QByteArray utf16;
+    for (const char ch : text)
+        utf16 += QByteArray(1, ch) + '\0';
+    const QString binary = "it holds control characters: binary data, or text not in UTF-8";
+    const std::pair<QByteArray, QString> cases[] = {
+        {"\x01\xff[Comm\nBaudrate=38400\n=\n[Model]\nModelType=two\n", binary},
+        {QByteArray(100, '\0'), binary},
+        {"\xFF\xFE" + utf16, binary},
+        {"[Comm]\nBaudrate=38400\n[Model]\nModelType=\xFF\n", "it is not UTF-8 text"},
+    };
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    for (const auto& [bytes, reason] : cases) {
+        QFile::remove(path);
+        QFile::remove(path + ".unread");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QString told = StandardErrorOf([this] { StartProgram(); });
+        EXPECT_EQ(told.toStdString(), (QCoreApplication::applicationName() + ": " + path +
+                                       ": not read, the defaults are used (" + reason +
+                                       "); it is kept as " + path + ".unread\n")
+                                          .toStdString());
+        EXPECT_EQ(frmSetup->cmbModelType->currentText(), "QWC");
+        EXPECT_EQ(frmMain->Label5->text(), "1200");
+        StopProgram();
+        EXPECT_TRUE(messages.empty());
+        QFile aside(path + ".unread");
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bytes);
+        EXPECT_EQ(StoredSetting("Model", "ModelType").toInt(), 3);
+        EXPECT_EQ(StoredSetting("Comm", "Baudrate").toInt(), 1200);
+    }
+
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder in the file's place
+    const QString told = StandardErrorOf([this] { StartProgram(); });
+    EXPECT_EQ(told.toStdString(), (QCoreApplication::applicationName() + ": " + path +
+                                   ": not read, the defaults are used (Is a directory)\n")
+                                      .toStdString());
     EXPECT_EQ(frmMain->Label5->text(), "1200");
     StopProgram();
-    EXPECT_EQ(StoredSetting("Model", "ModelType").toInt(), 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              ("初期化オブジェクトの破棄に失敗しました。\n設定ファイルを保存できませんでした。\n" +
+               path + "\ncannot replace " + path + ": Is a directory")
+                  .toStdString());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A FIFO at the settings file's place holds nothing up: the program starts on the defaults and
+// says so, ends at SIGTERM, and leaves the FIFO as it was, saying why the settings were not
+// written.
+TEST_F(StartupTest, AFifoInThePlaceOfTheSettingsHoldsNothingUp) {
+    const QString path = SettingsPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QProcess program;
+    StartProgramProcess(program, KASONT_BINARY);
+    ASSERT_TRUE(program.waitForStarted());
+    program.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(WaitFor([&] { return program.canReadLine(); }, 10000)) << "no word at start";
+    EXPECT_EQ(QString::fromUtf8(program.readLine()).toStdString(),
+              ("kasont: " + path + ": not read, the defaults are used (not a regular file)\n")
+                  .toStdString());
+    // The scan's first probe: the program is up and its signal handler in place.
+    ASSERT_TRUE(WaitFor([this] { return !driver->receivedLines().isEmpty(); }, 10000));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    const bool ended = WaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000);
+    if (!ended) program.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError())
+                    .contains("設定ファイルを保存できませんでした。\n" + path +
+                              "\ncannot replace " + path + ": not a regular file"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // The lines of standard error that name `device`.
@@ -269,8 +347,9 @@ TEST(LineSettingsTest, EverySettingTheDeviceDidNotTakeIsNamedWithWhatItHolds) {
 }
 
 // scripts/run.sh hands its device (the one of --device, or the simulated driver's) to the
-// program as KASONT_DEVICE: the program opens it whichever port the settings hold. Without it, the
-// saved port opens its own device as before.
+// program as KASONT_DEVICE: the program opens it whichever port the settings hold, and when it
+// cannot, its warning names that device rather than send the user to choose another port.
+// Without it, the saved port opens its own device as before.
 TEST_F(StartupTest, RunScriptDeviceOpensWhicheverPortIsSaved) {
     WriteSetting("Comm", "CommPort", 3);
     WriteSetting("Devices", "Comm3", "/dev/no-such-tty");
@@ -287,10 +366,25 @@ TEST_F(StartupTest, RunScriptDeviceOpensWhicheverPortIsSaved) {
         if (program.state() != QProcess::NotRunning) program.kill();
     }
 
+    {
+        qputenv("KASONT_DEVICE", "/dev/ttyUSB-none");
+        const auto unset = qScopeGuard([] { qunsetenv("KASONT_DEVICE"); });
+        StartProgram();
+        EXPECT_TRUE(frmMain->PortOpenFailed);
+        EXPECT_TRUE(HasMessage("Commポートがオープンできませんでした。\nデバイス /dev/ttyUSB-none "
+                               "を確認してください。"));
+        EXPECT_FALSE(HasMessage(
+            "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。"));
+        StopProgram();
+    }
+
+    messages.clear();
     StartProgram();
     EXPECT_EQ(mdlGeneral->PortForTests().Port, 3);
     EXPECT_EQ(mdlGeneral->PortForTests().DevicePath(), "/dev/no-such-tty");
     EXPECT_TRUE(frmMain->PortOpenFailed);
+    EXPECT_TRUE(HasMessage(
+        "Commポートがオープンできませんでした。\n設定画面でポートの選択を変更してください。"));
 }
 
 TEST_F(StartupTest, CloseAsksOnlyWhenTheEditorShowsUnsavedWork) {
@@ -360,9 +454,25 @@ TEST_F(StartupTest, SecondInstanceExitsWithCodeOne) {
     EXPECT_TRUE(withoutRuntime.waitForFinished(10000));
     EXPECT_EQ(withoutRuntime.exitCode(), 0);
     EXPECT_FALSE(withoutRuntime.readAllStandardError().contains("XDG_RUNTIME_DIR"));
-    const QStringList left =
-        QDir(ownTemporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(left.join(' ').toStdString(), lockFile.toStdString());
+    const auto left = [&] {
+        return QDir(ownTemporary.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+            .join(' ')
+            .toStdString();
+    };
+    EXPECT_EQ(left(), lockFile.toStdString());
+    // Nor when Qt ends it for want of a display (an X display with no server behind it).
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove("XDG_RUNTIME_DIR");
+    noDisplay.insert("TMPDIR", ownTemporary.path());
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.insert("DISPLAY", ":4711");
+    QProcess displayGone;
+    displayGone.setProcessEnvironment(noDisplay);
+    displayGone.start(KASONT_BINARY);
+    EXPECT_TRUE(displayGone.waitForFinished(10000));
+    EXPECT_NE(displayGone.exitStatus() == QProcess::NormalExit ? displayGone.exitCode() : -1, 0);
+    EXPECT_EQ(left(), lockFile.toStdString());
 
     QFile::remove(runtimeDir.path() + "/KasoNT.lock");
     ASSERT_TRUE(QDir(runtimeDir.path()).mkdir("KasoNT.lock"));

@@ -12,28 +12,46 @@
 #include "ui/Codec.h"
 #include "ui/FileDialogs.h"
 #include "ui/Printing.h"
+#include "ui/RecordReading.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStyledItemDelegate>
+#include <sys/stat.h>
 
 namespace {
 
+// Records are placed in file order. A file is read whole, or what was not read is told: lines
+// that hold no record, the record the file's end cut (never taken as whole), the records after
+// the hundredth.
 TEST(AlarmListFileTest, RecordsAreReadInFileOrder) {
     struct Case {
         QByteArray bytes;
         std::vector<std::pair<QString, QString>> records;
-        int unreadable;
+        QStringList unreadable;
+        const char* told = "";
     };
+    QByteArray many;
+    for (int n = 0; n < 120; ++n)
+        many += "x\t" + QByteArray::number(n) + "\t1\r\n";
     const Case cases[] = {
-        {" ALHPT No 0 \t12\t3456\r\n", {{"12", "3456"}}, 0},
-        {"a\t1\t0042\nb\tE-S\t\nc\t\t7", {{"1", "42"}, {"E-S", ""}, {"", "7"}}, 0},
-        {"x\t1234567\t-5 ms\r\n", {{"1234567", "-5"}}, 0},
-        {"x\t1\tE-S\r\nx\t2\t9999999999999999999\r\n", {{"", ""}, {"", ""}}, 2},
-        {"x\t1\t999999999999999999\r\n", {{"1", "999999999999999999"}}, 0},
-        {"\r\nno tab here\r\nx\t5\t6\r\n\r\n", {{"5", "6"}}, 0},
-        {"x\tcode only\r\n", {{"code only", ""}}, 0},
-        {"", {}, 0},
+        {" ALHPT No 0 \t12\t3456\r\n", {{"12", "3456"}}, {}},
+        {"a\t1\t0042\nb\tE-S\t\nc\t\t7",
+         {{"1", "42"}, {"E-S", ""}},
+         {},
+         "ﾌｧｲﾙの終わりで途切れているため、3行目の c  7 を読み込みませんでした。"},
+        {"x\t1234567\t-5 ms\r\n", {{"1234567", "-5"}}, {}},
+        {"x\t1\tE-S\r\nx\t2\t9999999999999999999\r\n",
+         {{"", ""}, {"", ""}},
+         {"x\t1\tE-S", "x\t2\t9999999999999999999"}},
+        {"x\t1\t999999999999999999\r\n", {{"1", "999999999999999999"}}, {}},
+        {"\r\nSaved by another tool\r\nx\t5\t6\r\n\r\n",
+         {{"5", "6"}},
+         {"2行目 Saved by another tool"}},
+        {QByteArray(100, '\0'), {}, {"1行目"}},
+        {"x\tcode only\r\n", {{"code only", ""}}, {}},
+        {"", {}, {}},
     };
     for (const Case& c : cases) {
         const AlarmListFileContents contents = ReadAlarmListFile(c.bytes);
@@ -41,14 +59,15 @@ TEST(AlarmListFileTest, RecordsAreReadInFileOrder) {
         for (const AlarmRecordText& record : contents.records)
             records.emplace_back(record.code, record.time);
         EXPECT_EQ(records, c.records) << c.bytes.constData();
-        EXPECT_EQ(contents.unreadable.size(), c.unreadable) << c.bytes.constData();
+        EXPECT_EQ(contents.unreadable, c.unreadable) << c.bytes.constData();
+        EXPECT_EQ(ui::NotReadMessage(contents.end).toStdString(), c.told) << c.bytes.constData();
     }
-    QByteArray many;
-    for (int n = 0; n < 120; ++n)
-        many += "x\t" + QByteArray::number(n) + "\t1\r\n";
     const AlarmListFileContents full = ReadAlarmListFile(many);
     ASSERT_EQ(full.records.size(), 100u);
     EXPECT_EQ(full.records[99].code, "99");
+    EXPECT_EQ(ui::NotReadMessage(full.end).toStdString(),
+              "100件目のﾚｺｰﾄﾞで読み込みを終えたため、101行目の x 100 1 から後の 20 件のﾚｺｰﾄﾞを"
+              "読み込みませんでした。");
 }
 
 // Each field goes into the file exactly as it stands, or the file is not made: a TAB or a line end
@@ -352,21 +371,46 @@ TEST_F(AlarmListTest, SavedHistoriesLoadBackUnderTheirOwnNumbers) {
     EXPECT_EQ(Grid()->Cell(1, 7), "6");
     EXPECT_TRUE(messages.empty());
 
-    // Without a line end after the last record the later records are emptied just the same.
+    // Without a line end after the last record, that record may be cut: it is named, not
+    // loaded, and the later records are emptied just the same.
     Fill("old");
     WriteFile("short.alm", "a\t1\t0042\r\nb\t2\t3");
     Load("short.alm");
     EXPECT_EQ(Grid()->Cell(2, 1), "42");
-    EXPECT_EQ(Grid()->Cell(1, 2), "2");
+    EXPECT_EQ(Grid()->Cell(1, 2), "");
+    EXPECT_EQ(Grid()->Cell(2, 2), "");
     EXPECT_EQ(Grid()->Cell(1, 3), "");
-    EXPECT_EQ(Grid()->Cell(2, 3), "");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(),
+              "ﾌｧｲﾙの終わりで途切れているため、2行目の b 2 3 を読み込みませんでした。");
+    messages.clear();
+
+    // What holds no record (NULs) changes nothing; what is no regular file is not opened.
+    const QString cannotOpen =
+        "ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認してください。";
+    WriteFile("nul.alm", QByteArray(100, '\0'));
+    ASSERT_EQ(::mkfifo(Path("fifo.alm").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path("folder.alm")));
+    const std::pair<const char*, QString> refused[] = {
+        {"nul.alm", "ｱﾗｰﾑ履歴のﾚｺｰﾄﾞが見つかりませんでした。\nnul.alm"},
+        {"fifo.alm", cannotOpen},
+        {"folder.alm", cannotOpen},
+    };
+    for (const auto& [name, told] : refused) {
+        Fill("old");
+        messages.clear();
+        Load(name);
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_EQ(messages[0].text.toStdString(), told.toStdString()) << name;
+        EXPECT_EQ(Grid()->Cell(1, 1), "old") << name;
+        EXPECT_EQ(Grid()->Cell(2, 100), "old") << name;
+    }
+    messages.clear();
 
     Load("missing.alm");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(
-        messages[0].text,
-        "ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認してください。");
-    EXPECT_EQ(Grid()->Cell(1, 2), "2");
+    EXPECT_EQ(messages[0].text, cannotOpen);
+    EXPECT_EQ(Grid()->Cell(1, 2), "old");
 }
 
 // A driver that answers "3<ESC>4" and "1<TAB>2": the cells hold the answers as they came, shown

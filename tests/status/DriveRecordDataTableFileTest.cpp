@@ -10,10 +10,13 @@
 #include "status/UnitDataTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/Printing.h"
+#include "ui/RecordReading.h"
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,22 +28,45 @@ DataTableFileReader::Result Read(const QByteArray& bytes, int count = 384) {
     return reader.ReadEntries(count);
 }
 
+// Each file is read whole, or what was not read is told: the entry the file's end cut (never
+// taken as whole), and where the reading stopped (an index outside the table, an "S" between the
+// entries of a file without sections) with the entries it left, by line and count.
 TEST(DataTableFileReaderTest, EntriesAreReadWithinTheTable) {
     struct Case {
         const char* bytes;
         int count;
         Values values;
         int unreadable;
+        const char* told = "";
     };
     const Case cases[] = {
         {" #DTPT[12]=-250\r\n", 384, {{12, "-250"}}, 0},
-        {" #DTPT[3]=\r\n #DTPT[4]=0", 384, {{3, ""}, {4, "0"}}, 0},
+        {" #DTPT[3]=\r\n #DTPT[4]=0",
+         384,
+         {{3, ""}},
+         0,
+         "ﾌｧｲﾙの終わりで途切れているため、2行目の #DTPT[4]=0 を読み込みませんでした。"},
         {"#DTPT=5\r\n*DTPT=100\r\n", 384, {{5, "100"}}, 0},
         {" #DTPT[1]=+007\n #DTPT[2]=12abc\n #DTPT[3]=  \n", 384, {{1, "7"}, {2, "12"}, {3, ""}}, 0},
         {" #DTPT[x]=4\r\n #DTPT[]=5\r\n", 384, {{0, "4"}, {1, "5"}}, 0},
-        {" #DTPT[47]=1\r\n #DTPT[48]=2\r\n #DTPT[5]=3\r\n", 48, {{47, "1"}}, 0},
-        {" #DTPT[-1]=1\r\n #DTPT[2]=2\r\n", 384, {}, 0},
-        {" #DTPT[99999999999999999999999]=1\r\n", 384, {}, 0},
+        {" #DTPT[47]=1\r\n #DTPT[48]=2\r\n #DTPT[5]=3\r\n",
+         48,
+         {{47, "1"}},
+         0,
+         "番号が範囲外のﾚｺｰﾄﾞで読み込みを終えたため、2行目の #DTPT[48]=2 から後の 2 件のﾚｺｰﾄﾞ"
+         "を読み込みませんでした。"},
+        {" #DTPT[-1]=1\r\n #DTPT[2]=2\r\n",
+         384,
+         {},
+         0,
+         "番号が範囲外のﾚｺｰﾄﾞで読み込みを終えたため、1行目の #DTPT[-1]=1 から後の 2 件のﾚｺｰﾄﾞ"
+         "を読み込みませんでした。"},
+        {" #DTPT[4]=4\r\n #DTPT[99999999999999999999999]=1\r\n",
+         384,
+         {{4, "4"}},
+         0,
+         "番号が範囲外のﾚｺｰﾄﾞで読み込みを終えたため、2行目の #DTPT[99999999999999999999999]=1 "
+         "から後の 1 件のﾚｺｰﾄﾞを読み込みませんでした。"},
         {" #DTPT[0]=-2147483648\r\n #DTPT[1]=2147483647\r\n #DTPT[2]=-99999999999999999999\r\n",
          384,
          {{0, "-2147483648"}, {1, "2147483647"}, {2, ""}},
@@ -49,18 +75,32 @@ TEST(DataTableFileReaderTest, EntriesAreReadWithinTheTable) {
          384,
          {{2, ""}, {3, ""}, {4, "4"}},
          2},
-        {" #DTPT[1]=1\r\nS99\r\n #DTPT[2]=2\r\n", 384, {{1, "1"}}, 0},
+        {" #DTPT[1]=1\r\nSaved by another tool\r\n #DTPT[2]=2\r\n #DTPT[3]=3\r\n",
+         384,
+         {{1, "1"}},
+         0,
+         "2行目の「Saved by another tool」で読み込みを終えたため、3行目の #DTPT[2]=2 から後の "
+         "2 件のﾚｺｰﾄﾞを読み込みませんでした。"},
         // Only an upper-case "S" opens a section; comment lines between entries are passed over.
         {" #DTPT[1]=1\r\ns99\r\n #DTPT[2]=2\r\n", 384, {{1, "1"}, {2, "2"}}, 0},
         {" #DTPT[1]=1\r\n; saved values\r\n #DTPT[2]=2\r\n", 384, {{1, "1"}, {2, "2"}}, 0},
         {"", 384, {}, 0},
-        {" #DTPT[7", 384, {}, 0},
-        {"#DTPT=7\r\n", 384, {}, 0},
+        {" #DTPT[7",
+         384,
+         {},
+         0,
+         "ﾌｧｲﾙの終わりで途切れているため、1行目の #DTPT[7 を読み込みませんでした。"},
+        {"#DTPT=7\r\n",
+         384,
+         {},
+         0,
+         "ﾌｧｲﾙの終わりで途切れているため、1行目の #DTPT=7 を読み込みませんでした。"},
     };
     for (const Case& c : cases) {
         const DataTableFileReader::Result result = Read(QByteArray(c.bytes), c.count);
         EXPECT_EQ(result.values, c.values) << c.bytes;
         EXPECT_EQ(result.unreadable.size(), c.unreadable) << c.bytes;
+        EXPECT_EQ(ui::NotReadMessage(result.end).toStdString(), c.told) << c.bytes;
     }
 }
 
@@ -356,6 +396,62 @@ TEST_F(DataTableFileTest, FailuresLeaveGridAndFilesAsTheyWere) {
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[2].text.startsWith("ファイルを保存できませんでした。"));
     EXPECT_EQ(ReadFile("kept.dat"), " #DTPT[0]=1\r\n");
+}
+
+// The files a user brings load whole, or the window says what it did not read, by line and
+// count: the stops that older files rely on are kept and told. A file without an entry (NULs)
+// changes nothing, and what is no regular file (a FIFO, a folder) is not opened.
+TEST_F(DataTableFileTest, OddFilesLoadWholeOrSayWhatWasNotRead) {
+    QByteArray whole;
+    for (int n = 0; n < 384; ++n)
+        whole += " #DTPT[" + QByteArray::number(n) + "]=" + QByteArray::number(5000 + n) + "\r\n";
+    const qsizetype at5 = whole.indexOf(" #DTPT[5]");
+    const qsizetype at41 = whole.indexOf(" #DTPT[41]");
+    ASSERT_EQ(::mkfifo(Path("fifo.dat").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path("folder.dat")));
+    const QString cannotOpen =
+        "ファイルが見つかりませんでした。\n指定したファイル名が正しいかどうか確認してください。";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int entriesLoaded; // entries 0 to this - 1 hold the file's values; -1: nothing changes
+        QString told;
+    };
+    const Case cases[] = {
+        {"whole.dat", whole, 384, {}},
+        {"range.dat", whole.left(at5) + " #DTPT[400]=1\r\n" + whole.mid(at5), 5,
+         "番号が範囲外のﾚｺｰﾄﾞで読み込みを終えたため、6行目の #DTPT[400]=1 から後の 380 件のﾚｺｰﾄﾞ"
+         "を読み込みませんでした。"},
+        {"comment.dat", whole.left(at41) + "Saved by another tool\r\n" + whole.mid(at41), 41,
+         "42行目の「Saved by another tool」で読み込みを終えたため、43行目の #DTPT[41]=5041 "
+         "から後の "
+         "343 件のﾚｺｰﾄﾞを読み込みませんでした。"},
+        {"cut.dat", whole.chopped(4), 383,
+         "ﾌｧｲﾙの終わりで途切れているため、384行目の #DTPT[383]=53 を読み込みませんでした。"},
+        {"nul.dat", QByteArray(100, '\0'), -1, "ﾃﾞｰﾀﾃｰﾌﾞﾙのﾚｺｰﾄﾞが見つかりませんでした。\nnul.dat"},
+        {"fifo.dat", {}, -1, cannotOpen},
+        {"folder.dat", {}, -1, cannotOpen},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.isEmpty()) WriteFile(c.name, c.bytes);
+        FillValues("old");
+        Grid()->SetCell(1, 0, "     KASO2");
+        messages.clear();
+        Load(c.name);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messages.empty()) << c.name;
+        } else {
+            ASSERT_EQ(messages.size(), 1u) << c.name;
+            EXPECT_EQ(messages[0].text.toStdString(), c.told.toStdString()) << c.name;
+        }
+        EXPECT_EQ(Grid()->Cell(1, 0), c.entriesLoaded < 0 ? "     KASO2" : c.name) << c.name;
+        for (int entry = 0; entry < 384; ++entry) {
+            const QString expected = c.entriesLoaded < 0       ? "old"
+                                     : entry < c.entriesLoaded ? QString::number(5000 + entry)
+                                                               : "";
+            ASSERT_EQ(Grid()->Cell(1, entry + 1), expected) << c.name << " entry " << entry;
+        }
+    }
 }
 
 TEST_F(DataTableFileTest, PrintingGoesToPdfAndReportsErrors) {

@@ -39,11 +39,21 @@ TEST_F(SettingsTest, ValuesThatAreNoNumbersReadAsTheDefault) {
     EXPECT_TRUE(settings.ReadBool("Prm", "Guide", true));
 }
 
+// The failure names the file and the system's reason.
 TEST_F(SettingsTest, AnUnwritableFileIsReported) {
-    QDir().mkpath(dir.path() + "/Veltrane/KasoNT/2.3F Limited Edition.ini"); // a folder in the way
+    const QString path = dir.path() + "/Veltrane/KasoNT/2.3F Limited Edition.ini";
+    QDir().mkpath(path); // a folder in the way
     platform::IniSettings settings(platform::kSettingsKey);
+    EXPECT_EQ(settings.State(), platform::IniSettings::FileState::NotRegular);
     settings.WriteInteger("Comm", "Baudrate", 9600);
-    EXPECT_THROW(settings.Flush(), std::runtime_error);
+    try {
+        settings.Flush();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), ("設定ファイルを保存できませんでした。\n" + path +
+                                          "\ncannot replace " + path + ": Is a directory")
+                                             .toStdString());
+    }
 }
 
 } // namespace

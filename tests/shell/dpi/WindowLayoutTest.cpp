@@ -95,6 +95,13 @@ protected:
                                    .arg(window.devicePixelRatio()));
     }
 
+    // A control at its designed size times the factor, whoever scales.
+    static void ExpectAtTheFactor(const QWidget& control, QSize designed) {
+        EXPECT_EQ(control.size() * control.devicePixelRatioF(), ScreenFactor() * designed)
+            << control.objectName().toStdString() << " " << control.metaObject()->className();
+        EXPECT_EQ(control.size(), ProgramFactor(control) * designed);
+    }
+
     // Checks the next modal window once it is on screen (and `also` on it), then closes it. The
     // result tells whether it came.
     std::shared_ptr<bool> CheckNextModal(QSize designed, const QString& name,
@@ -200,7 +207,8 @@ protected:
 // The start: the splash window of the axis scan. The first series: the main window, the setup
 // dialog, its status monitor and logging window, the lists, the version box, the editor with its
 // reply pane, its find and replace dialogs, its version box and both data dialogs. The second:
-// its status monitor and logging window, the alarm history and the progress window of its read. The
+// its status monitor and logging window, the alarm history and the progress window of its read,
+// its button included. The
 // third: its status monitor, the logging window with all channels and the cursor readouts of an
 // acceleration at the largest scale on their white panel, the analysis window's pages and both
 // choice windows, centred on the main window. The fourth: the lock window.
@@ -253,9 +261,11 @@ TEST_F(WindowLayoutTest, EveryWindowShowsItsDesignWhole) {
     expectToolButtons({frmEdit->btnSendToKaso, frmEdit->btnUpload, frmEdit->btnMailC});
     ExpectReplyPaneAtTheFactor();
     frmEdit->FindSearch->trigger();
+    Check(*frmEdit->FindDialog, {471, 138}, "find");
     ExpectLabelsLeadToTheirBoxes(*frmEdit->FindDialog, {{Qt::Key_N, frmEdit->FindDialog->edtFind}});
     frmEdit->FindDialog->close();
     frmEdit->FindReplace->trigger();
+    Check(*frmEdit->ReplaceDialog, {365, 127}, "replace");
     ExpectLabelsLeadToTheirBoxes(*frmEdit->ReplaceDialog,
                                  {{Qt::Key_P, frmEdit->ReplaceDialog->edtReplace},
                                   {Qt::Key_N, frmEdit->ReplaceDialog->edtFind}});
@@ -281,8 +291,10 @@ TEST_F(WindowLayoutTest, EveryWindowShowsItsDesignWhole) {
     Check(*frmAlarmList, {303, 345}, "alarm-history");
     frmAlarmList->btnReadAlarm->click();
     Check(*frmCommCancel, {190, 154}, "progress");
+    ExpectAtTheFactor(*frmCommCancel->btnCancel, {80, 22});
     ASSERT_TRUE(WaitFor([] { return frmCommCancel->btnCancel->text() == "OK"; }, 10000));
     Check(*frmCommCancel, {190, 154}, "progress-done");
+    ExpectAtTheFactor(*frmCommCancel->btnCancel, {80, 22});
     frmCommCancel->btnCancel->click();
 
     Start(2, "QWC50A_C3");
