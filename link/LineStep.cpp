@@ -236,9 +236,14 @@ std::vector<QByteArray> LineStep::KnownAnswers(char axis) const {
     return answers;
 }
 
-// The frames out address one axis at a time, and only frames closed by their known answer share
-// the line.
+// The frames out address one axis at a time, and only counted frames share the line. A frame
+// goes behind others only while the line answers: once the first frame out has waited a reply
+// time for its first line, its axis may have fallen silent, and a frame sent now could be
+// answered in its place.
 bool LineStep::FlightAllows(char axis) const {
+    if (!flight_.empty() && flight_.front().heard.empty() &&
+        now_ >= flight_.front().frontAt + kReplyTimeMs)
+        return false;
     return std::all_of(flight_.begin(), flight_.end(), [axis](const Frame& frame) {
         return frame.kind == Frame::Kind::Counted && frame.axis == axis;
     });
@@ -656,21 +661,21 @@ void LineStep::ExpireProbes() {
 }
 
 // The first frame's known answers did not come in its limit. When nothing at all came meanwhile,
-// its axis is absent; otherwise it answers, but not as the step knew it: its model text is
-// learnt again.
+// its axis is absent; otherwise it answers, but not as the step knew it. Either way its model
+// text is learnt again before anything more goes to it.
 void LineStep::FrontTimedOut() {
     const Frame& front = flight_.front();
     const char axis = front.axis;
     // A learning pair without both its answers had no answer of the axis: a line that came is
     // a stray one.
-    const bool silent =
-        front.kind == Frame::Kind::Learn || heardCount_ == front.heardAtFront;
+    const bool learning = front.kind == Frame::Kind::Learn;
+    const bool silent = learning || heardCount_ == front.heardAtFront;
     EndFlight(false);
     modelTexts_.erase(axis);
-    if (silent) {
-        absent_.insert(axis);
-        FailWaiting(axis);
-    }
+    if (silent) absent_.insert(axis);
+    // What waits for an axis that did not answer its "VER" pair ends; after any other frame the
+    // pair is asked first.
+    if (learning) FailWaiting(axis);
     OutOfStep();
 }
 

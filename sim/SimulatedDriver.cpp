@@ -111,6 +111,15 @@ void SimulatedDriver::refuse(const QByteArray& command, int delayMs) {
         refused_[command] = delayMs;
 }
 
+std::map<QByteArray, int>::const_iterator
+SimulatedDriver::RefusalOf(const QByteArray& command) const {
+    if (const auto exact = refused_.find(command); exact != refused_.end()) return exact;
+    return std::find_if(refused_.begin(), refused_.end(), [&](const auto& refusal) {
+        const QByteArray& key = refusal.first;
+        return key.endsWith('*') && command.startsWith(key.chopped(1));
+    });
+}
+
 void SimulatedDriver::answerLateOnce(const QByteArray& command, int delayMs) {
     lateOnce_[command] = delayMs;
 }
@@ -146,7 +155,7 @@ void SimulatedDriver::answer(const QByteArray& line) {
         raw.remove(0, raw.indexOf(':') + 1);
     }
     if (command.isEmpty()) return;
-    if (const auto refused = refused_.find(command); refused != refused_.end()) {
+    if (const auto refused = RefusalOf(command); refused != refused_.end()) {
         int lateMs = refused->second;
         for (std::size_t axis = 0; axis < addressedAxes().size(); ++axis)
             sendReply("E-S", std::exchange(lateMs, 0));

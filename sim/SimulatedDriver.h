@@ -113,7 +113,8 @@ public:
     void setWriteAnswer(const QByteArray& reply) { writeAnswer_ = reply; }
     // Every `command` (blanks and designation removed) is refused from now on: answered "E-S"
     // `delayMs` late, as a busy driver's answer (the replies after it wait behind it), and not
-    // run. A negative delay takes the refusal back.
+    // run; a command ending in "*" stands for every command it begins. A negative delay takes
+    // the refusal back.
     void refuse(const QByteArray& command, int delayMs = 0);
     // The next reply to `command` (blanks and designation removed) goes out `delayMs` late; the
     // replies to the commands after it wait behind it, as a busy driver's would, and follow it
@@ -134,6 +135,7 @@ private:
     };
 
     void receive(const QByteArray& bytes);
+    std::map<QByteArray, int>::const_iterator RefusalOf(const QByteArray& command) const;
     void answer(const QByteArray& line);
     std::vector<DriverAxis*> addressedAxes();
     void sendReply(QByteArray reply, int lateMs);

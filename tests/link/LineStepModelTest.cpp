@@ -30,6 +30,7 @@ struct Row {
     int writeRun = 0; // a write run of this many values, then a read straight behind it
     bool absentAxis = false;
     bool silentSpells = false; // Y, read meanwhile, falls silent now and then
+    bool readAxisFallsSilent = false; // the axis the chains read falls silent now and then
     bool uncounted = false;    // the drivers cannot be counted: nothing is answered, for 10 min
 };
 
@@ -238,6 +239,7 @@ TEST_P(LineStepModel, EveryAnswerIsItsOwnQuestionsAndEveryWriteIsToldWhatItGot) 
             if (line.now < nextUpset) continue;
             nextUpset = line.now + std::uniform_int_distribution<Ms>(20, 4000)(random);
             if (row.silentSpells) driver.SetPresent('Y', random() % 3 != 0);
+            if (row.readAxisFallsSilent) driver.SetPresent(row.axis, random() % 3 != 0);
             if (row.modelChanges && random() % 4 == 0)
                 driver.ChangeModel(row.settings.axes[0], "QWC-" + QByteArray::number(line.now));
             if (row.upsets) {
@@ -370,6 +372,10 @@ INSTANTIATE_TEST_SUITE_P(
             .axis = '*',
             .upsets = true,
             .uncounted = true},
+        Row{.name = "TheReadAxisFallsSilentNowAndThen",
+            .settings = Refusing(0.05, 20, true),
+            .upsets = true,
+            .readAxisFallsSilent = true},
         Row{.name = "AnAxisFallsSilent",
             .settings = Refusing(0.05, 3, true),
             .silentSpells = true},

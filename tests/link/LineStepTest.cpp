@@ -220,11 +220,13 @@ const std::vector<Road> kRoads = {
       {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
       {1010, "ask 2 #5 limit", {"send #5 q2", "send VER"}},
       {2260, "tick", {"unanswered q2 asked"}},
-      {2300, "ask 3 #6", {"send #6 q3", "send VER"}},
-      {3500, "recv 55|QWC30", {}},
+      // Nothing heard of it for a reply time: nothing goes behind it until it is answered.
+      {2300, "ask 3 #6", {}},
+      {3500, "recv 55|QWC30", {"send #6 q3", "send VER"}},
       {3505, "recv 66|QWC30", {"answer q3 66 *"}}}},
-    // A frame whose known answer does not come in its limit: every line out ends, the silent
-    // axis is absent and what waits for it ends; another axis's line goes after that.
+    // A frame whose known answer does not come in its limit: every line out ends, and the silent
+    // axis is asked its "VER" pair before anything more goes to it; what waits for it ends when
+    // it does not answer that either. Another axis's line goes meanwhile.
     {"ASilentAxisEndsItsLinesAndOthersGoAfterItsLimit",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
       {5, "recv QWC30|QWC30", {"answer q1 QWC30 X", "discard QWC30", "discard QWC30"}},
@@ -234,17 +236,15 @@ const std::vector<Road> kRoads = {
       {12, "askon X 5 #6", {}},
       {4010,
        "tick",
-       {"unknown q2 asked", "unanswered q3 asked", "unanswered q5", "send Y:", "send VER",
-        "send VER"}},
+       {"unknown q2 asked", "unanswered q3 asked", "send Y:", "send VER", "send VER"}},
       {4011, "model X", {"model -"}},
       {4020,
        "recv QWC50A_C3|QWC50A_C3",
        {"discard QWC50A_C3", "discard QWC50A_C3", "send #5 q4", "send VER"}},
-      {4025, "recv 7|QWC50A_C3", {"answer q4 7 Y"}},
-      // The absent axis's question ends at once while another axis's waits.
-      {4030, "askon X 6 #7", {"send X:", "send VER", "send VER"}},
+      {4025, "recv 7|QWC50A_C3", {"answer q4 7 Y", "send X:", "send VER", "send VER"}},
+      {4030, "askon X 6 #7", {}},
       {4030, "askon Y 7 #8", {}},
-      {8030, "tick", {"unanswered q6", "send Y:", "send #8 q7", "send VER"}}}},
+      {8030, "tick", {"unanswered q5", "unanswered q6", "send Y:", "send #8 q7", "send VER"}}}},
     // Under "*" with several axes found: a question goes to the first, a write to each, every
     // axis counted against its own known answer; a refusal names its axis.
     {"UnderAllAxesAQuestionGoesToTheFirstAndAWriteToEach",

@@ -44,14 +44,12 @@ TEST_F(FirstSeriesLoggingTest, OneShotRecordsSixteenBitWordsAndDrawsThem) {
     EXPECT_TRUE(frmMain->edtSend->isReadOnly());
     EXPECT_FALSE(frmLogging->trkT->isEnabled());
     ASSERT_TRUE(WaitFor([] { return frmLogging->btnRun->text() == "RUN"; }, 20000));
-    const QList<QByteArray> lines = TakeSentLines();
-    ASSERT_GE(lines.size(), 11);
-    // Each write goes out with the model query whose known answer settles it.
-    EXPECT_EQ(lines.mid(0, 11),
-              (QList<QByteArray>{"LC", "VER", "#&DFFE=007E", "VER", "#$DFFA=1", "VER", "#$DFFC=1",
-                                 "VER", "L", "VER", "#$D000"}));
+    const QList<QByteArray> lines = TakeAskedLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 6),
+              (QList<QByteArray>{"LC", "#&DFFE=007E", "#$DFFA=1", "#$DFFC=1", "L", "#$D000"}));
     // X = 500 n / 200 + 66 passes 566 at word 201: 202 words.
-    EXPECT_EQ(lines.size(), 10 + 202);
+    EXPECT_EQ(lines.size(), 5 + 202);
     EXPECT_EQ(lines.back(), ",?");
     EXPECT_EQ(frmLogging->LogSampleIndex, 202);
     EXPECT_TRUE(frmLogging->DataValid);
@@ -144,12 +142,11 @@ TEST_F(FirstSeriesLoggingTest, PeriodChangesAreCheckedAndSentAtOnce) {
                          if (line == ",?" && ++requests == 50) Choose(frmLogging->cmbLogTime, 2);
                      });
     RunOnce();
-    const QList<QByteArray> lines = TakeSentLines();
+    const QList<QByteArray> lines = TakeAskedLines();
     const qsizetype write = lines.indexOf("#$DFFA=3");
     ASSERT_GE(write, 0);
     // Word 51, the first asked after the write, is asked at 0xD000 + 2 x 51.
-    EXPECT_EQ(lines.mid(write - 1, 5),
-              (QList<QByteArray>{",?", "#$DFFA=3", "VER", "#$D066", ",?"}));
+    EXPECT_EQ(lines.mid(write - 1, 4), (QList<QByteArray>{",?", "#$DFFA=3", "#$D066", ",?"}));
     ASSERT_EQ(frmLogging->LogSampleIndex, 202);
     for (int n = 0; n < 202; ++n)
         ASSERT_EQ(frmLogging->LogData[static_cast<size_t>(n)], n * 37 - 20000) << n;

@@ -33,12 +33,8 @@ protected:
     }
     const QImage& Picture() { return window->Canvas().Image(); }
     // The driver answers "E-S" from the first read request on.
-    void OnFirstRead() {
-        QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
-                         [this](const QByteArray& line) {
-                             if (line.startsWith("#%")) driver->setFault(sim::Fault::NotSupported);
-                         });
-    }
+    // Every read of the buffer is refused.
+    void OnFirstRead() { driver->refuse("#%*"); }
     TFourChannelLogging* window = nullptr;
 };
 
@@ -55,14 +51,12 @@ TEST_F(FourChannelLoggingTest, RunSetsUpStartsAndReadsTheBufferBack) {
     EXPECT_TRUE(frmMain->edtSend->isReadOnly());
     EXPECT_FALSE(frmLogging_QWC->btnCursor->isEnabled());
     ASSERT_TRUE(WaitFor([this] { return window->btnRun->text() == "RUN"; }, 20000));
-    const QList<QByteArray> lines = TakeSentLines();
-    // Each write goes out with the model query whose known answer settles it.
-    EXPECT_EQ(lines.mid(0, 17),
-              (QList<QByteArray>{"LC", "VER", "LTIME=1", "VER", "LOG1N=TIME", "VER", "LOG2N=PACT",
-                                 "VER", "LOG3N=VACT", "VER", "LOG4N=QREF", "VER", "L", "VER",
-                                 "#%0010C000", "#%0010C002", "#%0010C004"}));
+    const QList<QByteArray> lines = TakeAskedLines();
+    EXPECT_EQ(lines.mid(0, 10),
+              (QList<QByteArray>{"LC", "LTIME=1", "LOG1N=TIME", "LOG2N=PACT", "LOG3N=VACT",
+                                 "LOG4N=QREF", "L", "#%0010C000", "#%0010C002", "#%0010C004"}));
     // x = 66 + 5 k passes 566 at sample 101, after its CH1 value: 405 requests.
-    EXPECT_EQ(lines.size(), 14 + 405);
+    EXPECT_EQ(lines.size(), 7 + 405);
     EXPECT_EQ(lines.back(), "#%0010C328");
     EXPECT_TRUE(window->DataValid);
     EXPECT_FALSE(frmMain->edtSend->isReadOnly());
@@ -141,7 +135,7 @@ TEST_F(FourChannelLoggingTest, AVariableNameThatCannotBeSentIsRefused) {
     EXPECT_EQ(messages[0].text,
               "CH1の変数名 に送信できない文字「€」があります。\n入力内容を確認してください。");
     EXPECT_EQ(messages[0].caption, "入力エラー");
-    EXPECT_EQ(TakeLinesAfterPause(), (QList<QByteArray>{"LOG1N=A", "VER"}));
+    EXPECT_EQ(TakeLinesAfterPause(), QList<QByteArray>{"LOG1N=A"});
 
     window->btnRun->click(); // nothing of the run goes out either
     EXPECT_EQ(messages.size(), 2u);
@@ -299,8 +293,8 @@ TEST_F(FourChannelLoggingTest, FullReadBackLeavesTheLastSampleOfChannelsTwoToFou
     for (int c = 1; c < 4; ++c)
         window->LogData[c][999] = -77;
     RunOnce();
-    const QList<QByteArray> lines = TakeSentLines();
-    EXPECT_EQ(lines.size(), 14 + 3997);
+    const QList<QByteArray> lines = TakeAskedLines();
+    EXPECT_EQ(lines.size(), 7 + 3997);
     EXPECT_EQ(lines.back(), "#%0010DF38"); // value 3997 at 0010C000 + 3996 x 2
     for (int k : {0, 1, 500, 998, 999})
         EXPECT_EQ(window->LogData[0][k], sim::DriverAxis::defaultLoggedSample(0, k)) << k;
@@ -340,8 +334,8 @@ TEST_F(FourChannelLoggingTest, PeriodZeroReadsOneValueAndDrawsNothingOutside) {
     EXPECT_EQ(window->cmbLogTime->currentText(), "0");
     EXPECT_EQ(window->TimeSpan, 0);
     RunOnce();
-    const QList<QByteArray> lines = TakeSentLines();
-    EXPECT_EQ(WithoutModelQueries(lines).mid(1, 1), QList<QByteArray>{"LTIME=0"});
+    const QList<QByteArray> lines = TakeAskedLines();
+    EXPECT_EQ(lines.mid(1, 1), QList<QByteArray>{"LTIME=0"});
     EXPECT_EQ(lines.back(), "#%0010C000");
     EXPECT_TRUE(window->DataValid);
     window->Screen->Invalidate();

@@ -30,7 +30,7 @@ TEST_F(LoggingLauncherTest, ThirdSeriesReadsConstantsAndSettingsThenOpens) {
     ASSERT_TRUE(frmLogging_QWC->isVisible());
     EXPECT_TRUE(frmMain->LoggingReady);
     EXPECT_EQ(
-        TakeSentLines(),
+        TakeAskedLines(),
         (QList<QByteArray>{"VER",   "VER",   "SVKHZ", "SVKHZ", "#0",    "#0",    "VER",  "#1",
                            "#3",    "#7",    "#8",    "#38",   "#41",   "#KENC", "#76",  "LOGMD",
                            "LTIME", "VERLG", "LOG1N", "LOG2N", "LOG3N", "LOG4N", "&LOGP"}));
@@ -62,11 +62,10 @@ TEST_F(LoggingLauncherTest, ModelsOfAnotherSeriesAreRefused) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ﾄﾞﾗｲﾊﾞｼﾘｰｽﾞ名が異なる為、ﾛｷﾞﾝｸﾞ画面は表示されません。");
     EXPECT_EQ(messages[0].caption, "ﾄﾞﾗｲﾊﾞｼﾘｰｽﾞ名ｴﾗｰ");
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
 
-    driver->setFault(sim::Fault::NotSupported);
+    driver->setModelText('X', "E-S");
     Launch();
-    driver->setFault(sim::Fault::None);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].caption, "受信ｴﾗｰ");
     EXPECT_TRUE(frmMain->LoggingReady);
@@ -82,7 +81,7 @@ TEST_F(LoggingLauncherTest, FirstSeriesPreReadComputesItsOwnFactor) {
     SetSetting("#$DFFA", "300");
     Launch();
     ASSERT_TRUE(frmLogging->isVisible());
-    EXPECT_EQ(TakeSentLines(),
+    EXPECT_EQ(TakeAskedLines(),
               (QList<QByteArray>{"VER", "VER", "#0", "#3", "#7", "#8", "#41", "#$DFFA"}));
     EXPECT_EQ(frmMain->EncoderResolution, 1000);
     EXPECT_EQ(frmMain->DetectMultiplier, 4);
@@ -327,15 +326,17 @@ TEST_P(LostReplyTest, EndsTheLaunchAtThatCommand) {
                                     : static_cast<QWidget*>(frmLogging_QWC);
     Launch();
     ASSERT_TRUE(window->isVisible());
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>(commands.begin(), commands.end()));
-    int received = 0;
-    QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
-                     [&, lost = lost](const QByteArray&) {
-                         if (received++ == lost) driver->setFault(sim::Fault::Silent);
-                     });
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>(commands.begin(), commands.end()));
+    // The driver falls silent from the launch's question `lost` on.
+    int asked = 0;
+    const auto tap = mdlGeneral->AskedLineTapForTests;
+    mdlGeneral->AskedLineTapForTests = [&, tap, lost = lost](const QByteArray& line) {
+        tap(line);
+        if (asked++ == lost) driver->setFault(sim::Fault::Silent);
+    };
     Launch();
-    EXPECT_EQ(TakeLinesAfterPause(),
-              QList<QByteArray>(commands.begin(), commands.begin() + lost + 1));
+    Pause(100);
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>(commands.begin(), commands.begin() + lost + 1));
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(frmMain->LoggingReady);
     ASSERT_EQ(messages.size(), 1u);

@@ -84,8 +84,7 @@ TEST_F(LoggingRunTest, StopEndsARecordingWhateverTheBoxesHold) {
     EXPECT_TRUE(messages.empty());
     ExpectIdle(w, w->trkT);
     ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().count("LC") == 2; }));
-    const QList<QByteArray> lines = TakeLinesAfterPause();
-    EXPECT_EQ(lines.mid(lines.size() - 2), (QList<QByteArray>{"LC", "VER"}));
+    EXPECT_EQ(TakeLinesAfterPause().last(), "LC");
 
     // The first series: an address box that no longer holds four hexadecimal digits.
     StopProgram();
@@ -117,10 +116,10 @@ TEST_F(LoggingRunTest, StopDuringTheWaitAndDuringTheReadBack) {
         ExpectIdle(w, w->trkT);
         EXPECT_FALSE(w->DataValid);
         ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("LC"); }));
-        // The last request in flight, then LC and its settling line.
+        // The last request in flight, then LC.
         const QList<QByteArray> lines = TakeLinesAfterPause();
-        EXPECT_EQ(lines.mid(lines.size() - 2), (QList<QByteArray>{"LC", "VER"}));
-        EXPECT_LE(lines.size(), 3);
+        EXPECT_EQ(lines.last(), "LC");
+        EXPECT_LE(lines.size(), 2);
         EXPECT_TRUE(TakeLinesAfterPause().isEmpty());
         StopProgram();
     }
@@ -235,7 +234,8 @@ TEST_F(LoggingRunTest, ALateReadBackAnswerIsItsAnswerAndStopEndsTheWait) {
     ASSERT_TRUE(WaitFor([&] { return w->btnRun->text() == "RUN"; }, 30000));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(w->DataValid);
-    EXPECT_EQ(driver->receivedLines().back(), "#%0010DF38"); // the last of the 3997 values
+    // The last of the 3997 values.
+    EXPECT_EQ(WithoutModelQueries(driver->receivedLines()).back(), "#%0010DF38");
     EXPECT_EQ(w->LogData[3][499], sim::DriverAxis::defaultLoggedSample(3, 499));
     EXPECT_EQ(w->LogData[0][999], sim::DriverAxis::defaultLoggedSample(0, 999));
 
@@ -243,7 +243,9 @@ TEST_F(LoggingRunTest, ALateReadBackAnswerIsItsAnswerAndStopEndsTheWait) {
     OnFirstLine("#%0010C008", [this] { driver->setFault(sim::Fault::Silent); });
     w->trkT->setValue(1);
     w->btnRun->click();
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().endsWith("#%0010C008"); }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [this] { return WithoutModelQueries(driver->receivedLines()).endsWith("#%0010C008"); },
+        10000));
     Pause(2000);
     EXPECT_EQ(w->btnRun->text(), "STOP");
     EXPECT_TRUE(messages.empty());
@@ -254,7 +256,9 @@ TEST_F(LoggingRunTest, ALateReadBackAnswerIsItsAnswerAndStopEndsTheWait) {
     driver->setFault(sim::Fault::None);
     OnFirstLine("#%0010C004", [this] { driver->setFault(sim::Fault::Silent); });
     w->btnRun->click();
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().endsWith("#%0010C004"); }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [this] { return WithoutModelQueries(driver->receivedLines()).endsWith("#%0010C004"); },
+        10000));
     w->btnLoggingClose->click();
     ExpectIdle(w, w->trkT);
     EXPECT_TRUE(messages.empty());

@@ -24,10 +24,10 @@ protected:
         WaitFor([&] { return driver->receivedLines().size() >= count; }, 10000);
         return TakeSentLines();
     }
-    // The lines received after a short pause (to see that nothing was sent).
+    // The lines asked and written after a short pause (to see that nothing was sent).
     QList<QByteArray> TakeLinesAfterPause() {
         Pause(100);
-        return TakeSentLines();
+        return TakeAskedLines();
     }
 
     // A user's pick of an item in a list.

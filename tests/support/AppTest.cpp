@@ -180,12 +180,14 @@ std::shared_ptr<int> AppTest::KeysToNextModal(const QList<int>& keys) {
 }
 
 QList<QByteArray> AppTest::TakeAskedLines() {
+    driver->clearReceived();
     return std::exchange(askedLines_, {});
 }
 
 QList<QByteArray> AppTest::TakeSentLines() {
     QList<QByteArray> lines = driver->receivedLines();
     driver->clearReceived();
+    askedLines_.clear();
     return lines;
 }
 

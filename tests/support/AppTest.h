@@ -62,9 +62,9 @@ protected:
     // gave it, 0 while they left it open; such a window is then cancelled, so the test goes on.
     static std::shared_ptr<int> KeysToNextModal(const QList<int>& keys);
 
-    // The command lines the driver received since the last call, without CR.
+    // The command lines the driver received since the last take (of either kind), without CR.
     QList<QByteArray> TakeSentLines();
-    // The lines the program sent since the last call for its questions and writes, without the
+    // The lines the program sent since the last take for its questions and writes, without the
     // designations and "VER"s the line's step sends around them (each line without its CR).
     QList<QByteArray> TakeAskedLines();
     // The lines without the model queries "VER" that the line's step sends between a write and
