@@ -1,6 +1,7 @@
 // The main window's "周波数応答解析(FRA)": opens the analysis window after the model check.
 #include "FreqAnalyze.h"
 
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"
@@ -9,6 +10,7 @@
 void TfrmMain::btnPopupFRAClick() {
     // Both status monitors are hidden: their polls would take the analysis's replies.
     HideDriveScreensExcept({frmFRA});
+    if (Exchange::RefuseWhileTransferRuns()) return;
     const int losses = mdlGeneral->LineLosses();
     switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:

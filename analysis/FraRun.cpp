@@ -83,8 +83,11 @@ void TfrmFRA::RunAnalysis(int n) {
         RunFlag = 0;
         return;
     }
+    if (!exchange_.Start()) {
+        RunFlag = 0;
+        return;
+    }
     const QScopedValueRollback<bool> measuring(measuring_, true);
-    exchange_.Start();
     const auto finished = qScopeGuard([this] { exchange_.Finish(); });
     runBuffer_ = -1;
     badReply_.clear();

@@ -1,5 +1,6 @@
 #include "PrmListLauncher.h"
 
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "parameters/PrmGuide.h"
@@ -174,6 +175,7 @@ LockMaskRead ReadLockMasks() {
 // told the user already.
 void TfrmMain::btnPopupPrmClick() {
     HideOtherDriveScreens();
+    if (Exchange::RefuseWhileTransferRuns()) return;
     const int losses = mdlGeneral->LineLosses();
     const auto lineLost = [losses] { return mdlGeneral->LineLostSince(losses); };
     switch (QueryDriverModel()) {

@@ -17,6 +17,8 @@ namespace {
 
 // The one exchange that shows the progress window; its button and its OK are this one's only.
 Exchange* progressOwner = nullptr;
+// The transfer that holds the line.
+Exchange* lineHolder = nullptr;
 
 const QString kProgressBusy =
     "別の通信を実行中です。\nその通信が終わってから、もう一度実行してください。";
@@ -47,8 +49,8 @@ void TellAnotherTransferRuns() {
     ui::ShowWarning(kProgressBusy, "警告");
 }
 
-Exchange::Exchange(QObject* window, TRequestId replyId, bool endsWithWindow)
-    : window_(window), replyId_(replyId) {
+Exchange::Exchange(QObject* window, TRequestId replyId, bool endsWithWindow, bool transfer)
+    : window_(window), replyId_(replyId), transfer_(transfer) {
     if (replyId != ridNone)
         SetReplyReceiver(
             replyId, window, [this](QObject*) { Receive(); },
@@ -63,6 +65,7 @@ Exchange::Exchange(QObject* window, TRequestId replyId, bool endsWithWindow)
 
 Exchange::~Exchange() {
     if (progressOwner == this) progressOwner = nullptr;
+    if (lineHolder == this) lineHolder = nullptr;
     delete hideWatch_;
 }
 
@@ -74,7 +77,18 @@ bool ProgressTakenByAnother(const Exchange* self) {
 
 } // namespace
 
+bool Exchange::TransferRuns() {
+    return lineHolder && lineHolder->Running();
+}
+
+bool Exchange::RefuseWhileTransferRuns() {
+    if (!TransferRuns()) return false;
+    TellAnotherTransferRuns();
+    return true;
+}
+
 bool Exchange::Start(const Progress& progress) {
+    if (transfer_ && RefuseWhileTransferRuns()) return false;
     if (running_) EndWith(End::Cancelled);
     if (progress.shown && ProgressTakenByAnother(this)) {
         TellAnotherTransferRuns();
@@ -84,6 +98,7 @@ bool Exchange::Start(const Progress& progress) {
     lossesAtStart_ = mdlGeneral->LineLosses();
     portError_.clear();
     running_ = true;
+    if (transfer_) lineHolder = this;
     return ShowProgress(progress);
 }
 
@@ -100,10 +115,11 @@ bool Exchange::ShowProgress(const Progress& progress) {
 }
 
 void Exchange::Resume() {
-    if (running_) return;
+    if (running_ || (transfer_ && TransferRuns())) return;
     lossesAtStart_ = mdlGeneral->LineLosses();
     portError_.clear();
     running_ = true;
+    if (transfer_) lineHolder = this;
 }
 
 bool Exchange::ShowsProgress() const {
@@ -229,6 +245,7 @@ void Exchange::FinishWrites(const WriteRun& run) {
 void Exchange::EndWith(End end, std::optional<Report> report) {
     if (!running_) return;
     running_ = false;
+    if (lineHolder == this) lineHolder = nullptr;
     if (replyId_ != ridNone) mdlGeneral->Withdraw(replyId_);
     if (ShowsProgress()) {
         frmCommCancel->OnCancel = nullptr;
@@ -272,8 +289,12 @@ void WriteRun::Clear() {
     whole_ = false;
 }
 
+// Where the run stopped, and what the driver had refused (or not been known to take) of the
+// values sent before.
 QString WriteRun::CutShortMessage() const {
-    return whole_ ? QString() : WriteCutShortMessage(lastSent_);
+    if (whole_) return {};
+    const QString notWritten = Message();
+    return WriteCutShortMessage(lastSent_) + (notWritten.isEmpty() ? QString() : '\n' + notWritten);
 }
 
 void WriteRun::Sent(int row, const QString& place, Ticket write) {

@@ -49,8 +49,10 @@ public:
 
     // `window` owns it; the answers to its questions come under `replyId` (ridNone: it only asks
     // and waits). Hiding or closing the window ends it as a cancel does, when `window` is a
-    // widget and `endsWithWindow`.
-    Exchange(QObject* window, TRequestId replyId, bool endsWithWindow = true);
+    // widget and `endsWithWindow`. A transfer holds the line while it runs: no other transfer
+    // starts meanwhile; the status monitor's polls are no transfer (it stops when a screen takes
+    // the line).
+    Exchange(QObject* window, TRequestId replyId, bool endsWithWindow = true, bool transfer = true);
     ~Exchange();
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
@@ -74,8 +76,9 @@ public:
     // cancel, a failed send, a closed window, and with the lost line's own message.
     std::function<QString()> CutShort;
 
-    // Starts for the axis designated now; an exchange still running is cancelled first. False,
-    // told to the user, when another transfer shows the progress window: it is not shared.
+    // Starts for the axis designated now. False, told to the user, when a transfer runs (this
+    // one included): one transfer holds the line at a time. An exchange that is no transfer and
+    // still runs is cancelled first.
     bool Start(const Progress& progress);
     bool Start() { return Start(Progress()); }
     // Shows the progress window for a running exchange that started without it; false, told,
@@ -84,6 +87,9 @@ public:
     // Starts again, without the progress window, for the axis it started for before.
     void Resume();
     bool Running() const { return running_; }
+    // Whether a transfer holds the line; a screen that would take it says so and does not start.
+    static bool TransferRuns();
+    static bool RefuseWhileTransferRuns();
     char Axis() const { return axis_; }
     // The user asked to stop, or the program ends: a loop of writes ends before its next step.
     bool StopRequested() const;
@@ -124,6 +130,7 @@ public:
 private:
     QPointer<QObject> window_;
     TRequestId replyId_;
+    bool transfer_;
     QObject* hideWatch_ = nullptr;
     char axis_ = '*';
     bool running_ = false;
@@ -156,7 +163,8 @@ public:
     QString LastSent() const { return lastSent_; }
     // Every value of the run has been sent (or kept back): nothing was cut short.
     void Whole() { whole_ = true; }
-    // Where a run that ended before it was whole stopped; empty for a whole one.
+    // Where a run that ended before it was whole stopped, with the values it did not write
+    // before that; empty for a whole one.
     QString CutShortMessage() const;
 
 private:

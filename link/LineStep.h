@@ -12,13 +12,16 @@
 // every line out ends, and nothing more goes until the line has been quiet for a reply time and
 // the axis's "VER" pair has answered again.
 //
-// Around it: an axis whose model text is not known is asked "VER" twice first, on a line with
-// nothing out; the two answers, when they agree, are its model text. A driver that answers
-// "VER" with a text a question could also get ("E-S") is settled by "VER" and the axis probe
-// "#33" together, whose two answers no single answer can stand for. The frames out address one
-// axis at a time. Under "*" with several axes found by the scan, a question goes to the first of
-// them and a write to each of them, each counted against its own axis's known answer. The scan's
-// probes are told by their known answers wherever those come.
+// Around it: an axis is asked "VER" twice, on a line with nothing out, before its first frame
+// (and whenever someone asks it "VER": that question is the pair's second); the two answers,
+// when they agree, are its model text. A driver that answers "VER" with a text an answer could be
+// ("E-S") is settled by "VER" and the axis probe "#33" together, whose two answers a stray line
+// and one question's answer cannot both stand for. The frames out address one axis at a time, and
+// a frame goes behind others only while the line answers. Under "*" with several axes found by
+// the scan, a question goes to the first of them and a write to each of them, each counted against
+// its own axis's known answer; under "*" without a scan, the pair is counted at the line's quiet,
+// and several drivers answering cannot be counted. The scan's probes are told by their known
+// answers wherever those come.
 #pragma once
 
 #include <QByteArray>
@@ -141,9 +144,9 @@ public:
 private:
     // A line of a frame whose answers are counted.
     struct Counted {
-        int id = 0;        // its asker's; 0 once given up
+        int id = 0; // its asker's; 0 once given up
         bool write = false;
-        Ms limitAt = 0;    // a question's asker stops waiting then; 0: never
+        Ms limitAt = 0; // a question's asker stops waiting then; 0: never
     };
     struct Frame {
         enum class Kind {
@@ -161,7 +164,7 @@ private:
         bool learnsCode = false;
         std::vector<QByteArray> known; // the answers that close it
         std::vector<QByteArray> heard;
-        Ms frontAt = 0;      // when it became the first frame out
+        Ms frontAt = 0;       // when it became the first frame out
         int heardAtFront = 0; // the received lines counted when it did
     };
     struct Probe {

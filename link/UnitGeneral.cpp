@@ -249,8 +249,8 @@ void TmdlGeneral::CarryBatch(const std::vector<LineStep::Action>& actions) {
     bool sendFailed = false;
     for (auto action = actions.begin(); action != actions.end(); ++action) {
         if (action->type == Type::Send) {
-            const auto sends = std::find_if(action, actions.end(),
-                                            [](const auto& next) { return next.type != Type::Send; });
+            const auto sends = std::find_if(
+                action, actions.end(), [](const auto& next) { return next.type != Type::Send; });
             if (sendFailed || !Transmit(action, sends)) {
                 sendFailed = true;
                 for (auto send = action; send != sends; ++send)
@@ -308,6 +308,7 @@ void TmdlGeneral::Resolve(const LineStep::Action& action) {
         state.axis = action.axis;
         state.tooLong = action.tooLong;
         state.outcome = QuestionState::Outcome::Answered;
+        lastReplyAxis_ = action.axis;
         Deliver(action.line, action.tooLong, asked.receiver);
         return;
     }
@@ -329,8 +330,10 @@ void TmdlGeneral::ResolveWrite(const LineStep::Action& action, const AskedQuesti
         state.axis = action.axis;
         state.tooLong = action.tooLong;
         state.outcome = QuestionState::Outcome::Answered;
-        if (asked.receiver == ridTerminal || asked.receiver == ridEditReply)
+        if (asked.receiver == ridTerminal || asked.receiver == ridEditReply) {
+            lastReplyAxis_ = action.axis;
             Deliver(action.line, action.tooLong, asked.receiver);
+        }
         return;
     case LineStep::Action::Type::WriteTaken:
         state.outcome = QuestionState::Outcome::Taken;
@@ -356,6 +359,7 @@ void TmdlGeneral::DeliverUnasked(const QByteArray& line) {
     if (RequestId != ridTerminal && RequestId != ridEditReply) return;
     lastReply_ = line;
     lastReplyTooLong_ = false;
+    lastReplyAxis_ = 0;
     RouteReply(RequestId, this);
 }
 

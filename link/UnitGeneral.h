@@ -100,6 +100,9 @@ public:
     const QByteArray& LastReply() const { return lastReply_; }
     // The answer handed out last came longer than the ring can read: LastReply holds its start.
     bool LastReplyTooLong() const { return lastReplyTooLong_; }
+    // The axis that gave the answer handed out last (under "*" with several axes found, the one
+    // asked); 0 for a line that answered nothing.
+    char LastReplyAxis() const { return lastReplyAxis_; }
     int PadLength() const { return padLength_; }
 
     // Tests only: the serial component, to read its settings and to play a port that fails. The
@@ -230,6 +233,7 @@ private:
     int RxIndex = 0;
     int padLength_ = 0;
     bool lastReplyTooLong_ = false;
+    char lastReplyAxis_ = 0;
     QByteArray lastReply_;
     TRequestId RequestId = ridNone;
 
@@ -254,7 +258,7 @@ private:
     };
     std::map<int, AskedQuestion> asked_; // questions and writes still to end
     int lastQuestionId_ = 0;
-    QByteArray incomingLine_; // the line coming in, as the step sees every line
+    QByteArray incomingLine_;               // the line coming in, as the step sees every line
     std::optional<QByteArray> lastUnasked_; // the last line of this input that answers nothing
     // The sends of the current call that failed, and whose no-answer routine the caller's own
     // error replaces.

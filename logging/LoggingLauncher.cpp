@@ -4,6 +4,7 @@
 #include "UnitLogging.h"
 #include "UnitLogging_QWB.h"
 #include "UnitLogging_QWC.h"
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"
@@ -57,6 +58,10 @@ void TfrmMain::btnPopupLoggingClick() {
     LoggingReady = true;
     loggingLaunchLosses_ = mdlGeneral->LineLosses();
     HideDriveScreensExcept(DriveScreenKind::Logging);
+    if (Exchange::RefuseWhileTransferRuns()) {
+        LoggingReady = false;
+        return;
+    }
     switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:
         LoggingReady = false;

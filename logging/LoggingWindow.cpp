@@ -114,7 +114,7 @@ void TLoggingWindow::btnRunClick(QObject* sender) {
         return;
     }
     runWrites_.clear();
-    exchange_.Start();
+    if (!exchange_.Start()) return;
     SendAndWait(QByteArray("LC\r"));
     if (exchange_.Running()) StartRecording();
 }

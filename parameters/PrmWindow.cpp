@@ -235,6 +235,7 @@ void TPrmWindow::NoAnswerPath() {
 }
 
 void TPrmWindow::btnReadPrmClick() {
+    if (Exchange::RefuseWhileTransferRuns()) return;
     lossesAtStart_ = mdlGeneral->LineLosses();
     Busy = 1;
     SetTransferRunning(true);
@@ -336,7 +337,7 @@ bool TPrmWindow::ValuesSendable() const {
 }
 
 void TPrmWindow::btnSendPrmClick() {
-    if (!ValuesSendable()) return;
+    if (Exchange::RefuseWhileTransferRuns() || !ValuesSendable()) return;
     lossesAtStart_ = mdlGeneral->LineLosses();
     Busy = 1;
     SetTransferRunning(true);

@@ -167,6 +167,10 @@ void TfrmMain::BuildTerminal() {
             ShowTerminalReply(mdlGeneral->LastReplyTooLong()
                                   ? kAnswerTooLong
                                   : ui::cp932::DecodeForDisplay(mdlGeneral->LastReply()));
+            // Under "*" the answer names the axis that gave it.
+            const char axis = mdlGeneral->LastReplyAxis();
+            if (lblAxis->text() == "*" && axis >= 'A' && axis <= 'Z')
+                lblReceive->setText(lblReceive->text() + QString("  (%1軸)").arg(QChar(axis)));
         },
         [this](bool asked, bool) {
             if (!asked) TerminalLineNotAsked();

@@ -3,6 +3,7 @@
 #include "UnitAlarmList.h"
 #include "UnitDataTable.h"
 
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"
@@ -78,6 +79,7 @@ void ShowUnreadableDriverType(const QByteArray& reply) {
 
 void TfrmMain::btnPopupDataTableClick() {
     HideDriveScreensExcept({frmDataTable});
+    if (Exchange::RefuseWhileTransferRuns()) return;
     const int losses = mdlGeneral->LineLosses();
     if (!DataTableQueryAnswered(QueryDriverModel(), losses)) return;
     VersionText = mdlGeneral->LastReply();
@@ -99,6 +101,7 @@ void TfrmMain::btnPopupDataTableClick() {
 
 void TfrmMain::btnPopupAlarmListClick() {
     HideDriveScreensExcept({frmAlarmList});
+    if (Exchange::RefuseWhileTransferRuns()) return;
     const int losses = mdlGeneral->LineLosses();
     switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:

@@ -1,5 +1,6 @@
 // The main window's " ｽﾃｰﾀｽ " button: asks the driver for its model and opens the status monitor
 // of its series and model.
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"
@@ -21,6 +22,7 @@ void ShowNoStatusAnswer(int losses) {
 void TfrmMain::btnStatClick() {
     // The monitors themselves keep polling; the other drive screens give up the line.
     HideDriveScreensExcept(DriveScreenKind::StatusMonitor);
+    if (Exchange::RefuseWhileTransferRuns()) return;
     const int losses = mdlGeneral->LineLosses();
     switch (QueryDriverModel()) {
     case ModelQuery::SendFailed:

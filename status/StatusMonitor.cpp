@@ -36,7 +36,7 @@ int SelectedItem(const QComboBox* box) {
 TStatusMonitor::TStatusMonitor(QWidget* owner, int requestId, status::Monitor monitor,
                                const QStringList& variableItems)
     : ui::Form(owner), Timer1(new ui::Timer(250, this)), Timer2(new ui::Timer(100, this)),
-      requestId_(requestId), polls_(this, requestId), monitor_(monitor),
+      requestId_(requestId), polls_(this, requestId, true, false), monitor_(monitor),
       variableItems_(variableItems) {
     ui::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     ui::Connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });

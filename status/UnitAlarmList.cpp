@@ -6,6 +6,7 @@
 #include "ui/RecordReading.h"
 
 #include "link/UnitCommCancel.h"
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"
@@ -103,6 +104,7 @@ std::vector<AlarmRecordText> TfrmAlarmList::Records() const {
 }
 
 void TfrmAlarmList::btnReadAlarmClick() {
+    if (Exchange::RefuseWhileTransferRuns()) return;
     if (!transfer_.Probe("ALHPT=0\r"))
         return ui::ShowWarning("Can not communication to driver.", "Error");
     StopStatusMonitor();

@@ -3,6 +3,7 @@
 #include "DataTableFile.h"
 #include "RecordWindowParts.h"
 #include "link/UnitCommCancel.h"
+#include "link/Exchange.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"
@@ -162,6 +163,7 @@ void TfrmDataTable::RefreshMarks() {
 }
 
 void TfrmDataTable::btnReadDataTableClick() {
+    if (Exchange::RefuseWhileTransferRuns()) return;
     const int losses = mdlGeneral->LineLosses();
     if (!transfer_.Probe("#DTPT=0\r")) return mdlGeneral->ReportNoDriver(losses);
     StopStatusMonitor();
@@ -176,6 +178,7 @@ void TfrmDataTable::ReceiveDataTable(QObject* sender) {
 }
 
 void TfrmDataTable::btnSendDataTableClick() {
+    if (Exchange::RefuseWhileTransferRuns()) return;
     grdDataTable->setFocus();
     // Every value goes out as it stands or none does; the first that cannot is named.
     const int count = ComputeEntryCount();

@@ -1,7 +1,9 @@
 // The line's step against a model of the drivers, under any order of questions, writes,
-// designations, withdrawals, time, purges, reopened ports, rate changes, failed sends and lost
-// lines: every answer it hands out is the driver's answer to that question, from that
-// question's axis; each question ends once; and a lost line ends every question still asked.
+// designations, withdrawals, time, purges, reopened ports, rate changes, failed sends, stray
+// lines, drivers falling silent and lost lines, with late answers, "OK"s and "*" over the axes
+// a scan found: every answer it hands out is the driver's answer to that question, from that
+// question's axis; every write told taken was taken and every refusal told was given; each
+// question and write ends once; and a lost line ends every one still asked.
 #include "FuzzInput.h"
 #include "tests/link/ModelLine.h"
 
@@ -25,13 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto flags = input.Number<std::uint8_t>();
     settings.sameModel = flags % 2;
     settings.noModelQuery = flags & 2;
+    if (flags & 4) {
+        settings.doneChance = 0.3;
+        settings.doneMs = 800;
+    }
+    if (flags & 8) {
+        settings.lateChance = 0.05;
+        settings.lateMs = 3000;
+    }
     model::Driver driver(settings, input.Number<std::uint8_t>());
     model::Line line(driver);
+    if (flags & 16) line.step.SetScannedAxes("XY");
+    int strays = 0;
     std::vector<int> ids;
     while (!input.Empty()) {
         const auto op = input.Number<std::uint8_t>();
         const auto arg = input.Number<std::uint8_t>();
-        switch (op % 10) {
+        switch (op % 12) {
         case 0:
         case 1: {
             if (!line.Open()) break;
@@ -69,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 9:
             line.FailNextSend();
             break;
+        case 10: // a line that nothing asked, among the answers on their way
+            driver.Stray(line.now, "ALM" + QByteArray::number(++strays));
+            break;
+        case 11: // X or Y falls silent, or answers again
+            driver.SetPresent(arg % 2 ? 'X' : 'Y', arg & 2);
+            break;
         }
         line.Carry();
         // A deadline that has come is never left for later.
@@ -84,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     line.step.LineLost();
     line.Carry();
     FUZZ_CHECK(line.wrong == 0 && line.writeWrong == 0 && line.badEnds == 0);
-    FUZZ_CHECK(line.Asking() == 0);
+    FUZZ_CHECK(line.Asking() == 0 && line.Writing() == 0);
     return 0;
 }
