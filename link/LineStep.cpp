@@ -118,6 +118,7 @@ void LineStep::Write(int id, const QByteArray& line, Ms now, char axis) {
     if (CommandOf(line).isEmpty()) {
         // A bare designation or a blank line: nothing answers it, and it goes at once.
         SendLine(line, 0, id);
+        Emit(Action::Type::WriteTaken, id);
         return;
     }
     const char own = DesignationOf(line);
@@ -384,8 +385,8 @@ bool LineStep::SendScan(const Entry& entry) {
     return true;
 }
 
-// The driver's continuous output goes alone: its first line answers it, the others are unasked,
-// until the line has been quiet for a reply time.
+// The driver's continuous output goes alone, and nothing counts its lines: they are unasked, and
+// its asker has no answer. It runs until the line has been quiet for a reply time.
 bool LineStep::SendContinuous(const Entry& entry) {
     if (!flight_.empty()) return false;
     const char axis = TargetOf(entry);
@@ -394,11 +395,10 @@ bool LineStep::SendContinuous(const Entry& entry) {
     output.kind = Frame::Kind::Continuous;
     output.seq = ++nextSeq_;
     output.axis = axis;
-    const int limitMs = int(entry.question.limitMs);
-    output.lines.push_back({entry.id, false, limitMs > 0 ? now_ + limitMs : 0});
     if (DesignationOf(entry.line) != axis) Designate(axis, output.seq);
     SendLine(DesignationOf(entry.line) == axis ? entry.line : WithoutDesignation(entry.line),
              output.seq, entry.id);
+    EmitEnd(Action::Type::Unanswered, entry.id, true);
     Push(std::move(output));
     return true;
 }
@@ -430,13 +430,7 @@ void LineStep::Hear(const QByteArray& line) {
     front.heard.push_back(line);
     switch (front.kind) {
     case Frame::Kind::Continuous:
-        if (front.heard.size() == 1 && front.lines.front().id != 0) {
-            Emit(Action::Type::Answer, std::exchange(front.lines.front().id, 0), line);
-            actions_.back().axis = front.axis;
-        } else {
-            Emit(Action::Type::Unasked, 0, line);
-        }
-        return;
+        return Emit(Action::Type::Unasked, 0, line);
     case Frame::Kind::Learn:
         // Under "*" without a scan every driver on the line answers: the pair waits for the
         // line's quiet, to count them all.

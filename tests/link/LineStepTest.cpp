@@ -249,7 +249,7 @@ const std::vector<Road> kRoads = {
     // axis counted against its own known answer; a refusal names its axis.
     {"UnderAllAxesAQuestionGoesToTheFirstAndAWriteToEach",
      {{0, "scanned XY", {}},
-      {1, "write 1 *:", {"send *: q1"}},
+      {1, "write 1 *:", {"send *: q1", "taken q1"}},
       {2, "ask 2 #5", {"send X:", "send VER", "send VER"}},
       {5, "recv QWC30|QWC30", {"discard QWC30", "discard QWC30", "send #5 q2", "send VER"}},
       {7, "recv 55|QWC30", {"answer q2 55 X"}},
@@ -320,11 +320,11 @@ const std::vector<Road> kRoads = {
       {10, "askon X 2 #5", {"fails #5 q2", "unanswered q2"}},
       {1010, "tick", {}},
       {1011, "askon X 3 #6", {"send X:", "send #6 q3", "send VER"}}}},
-    // The driver's continuous output: its first line answers "==", the others are unasked until
-    // the line is quiet; a write meanwhile goes, not known.
+    // The driver's continuous output: its lines are unasked until the line is quiet; a write
+    // meanwhile goes, not known.
     {"ContinuousOutputRunsUntilTheLineIsQuiet",
-     {{0, "ask 1 ==", {"send == q1"}},
-      {5, "recv A", {"answer q1 A *"}},
+     {{0, "ask 1 ==", {"send == q1", "unanswered q1 asked"}},
+      {5, "recv A", {"unasked A"}},
       {6, "recv B", {"unasked B"}},
       {7, "ask 2 #5", {}},
       {10, "write 3 .", {"send . q3", "unknown q3 asked"}},

@@ -64,8 +64,10 @@ public:
     }
     // A driver falls silent (its axis taken off the line) or answers again.
     void SetPresent(char axis, bool present) {
-        if (!present) settings_.axes.replace(QByteArray(1, axis), QByteArray());
-        else if (!settings_.axes.contains(axis)) settings_.axes += axis;
+        if (!present)
+            settings_.axes.replace(QByteArray(1, axis), QByteArray());
+        else if (!settings_.axes.contains(axis))
+            settings_.axes += axis;
     }
     // Another driver is put on the line in place of `axis`'s.
     void ChangeModel(char axis, const QByteArray& text) { changedModels_[axis] = text; }
@@ -156,7 +158,9 @@ private:
         if (command.startsWith("#DTPT=")) selection_[axis] = command.mid(6).toInt();
         if (Chance(settings_.doneChance)) Answer("OK", serial, axis, at + settings_.doneMs);
     }
-    bool Chance(double chance) { return chance > 0 && std::bernoulli_distribution(chance)(random_); }
+    bool Chance(double chance) {
+        return chance > 0 && std::bernoulli_distribution(chance)(random_);
+    }
     Ms Delay(Ms least, Ms most) { return std::uniform_int_distribution<Ms>(least, most)(random_); }
     void Answer(const QByteArray& line, int serial, char axis, Ms at) {
         if (Chance(settings_.lateChance)) at += Delay(0, settings_.lateMs);
@@ -362,8 +366,7 @@ private:
                     right = right && driver_.Took(serial, axis);
         } else if (action.type == Type::WriteAnswer) {
             right = std::any_of(write.serials.begin(), write.serials.end(), [&](int serial) {
-                return Heard(serial, action.line) &&
-                       RepliedBy(serial, action.axis, action.line);
+                return Heard(serial, action.line) && RepliedBy(serial, action.axis, action.line);
             });
             if (action.line == "OK")
                 for (const int serial : write.serials)
@@ -403,8 +406,10 @@ private:
         if (!asked.probeAnswer.isEmpty() && action.line == asked.probeAnswer) return;
         const int serial = asked.serials.empty() ? -1 : asked.serials.back();
         const auto& replies = driver_.RepliesTo(serial);
-        const bool right = asked.serials.size() == 1 && replies.size() == 1 &&
-                           replies.front().first == action.axis &&
+        // Under "*" without a scan the step cannot know which axis answered, only that one did.
+        const bool axisRight =
+            !replies.empty() && (action.axis == '*' || replies.front().first == action.axis);
+        const bool right = asked.serials.size() == 1 && replies.size() == 1 && axisRight &&
                            replies.front().second == action.line && Heard(serial, action.line);
         if (right) return;
         ++wrong;

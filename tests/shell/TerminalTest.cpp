@@ -230,7 +230,7 @@ TEST_F(TerminalTest, ALineTypedAfterATimeOutShowsItsOwnReply) {
     TakeSentLines();
     Enter("#2");
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "1002"; }, 6000));
-    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "#2"}));
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"#2"});
     // The next line goes out at once, with the "VER" that settles it.
     TakeSentLines();
     Enter("#3");
