@@ -225,14 +225,19 @@ void ParameterReadAndWrite(const char* what, const char* series, int modelType,
         frmCommCancel->btnCancel->click();
     };
     // A read asks for every parameter once, besides the model query.
+    std::vector<double> readWall;
     const double readMs = MedianOf(3, [&] {
         long lines = 0;
+        const double wallStart = WallSeconds();
         const double ms = CpuMsPerLine(program, read, &lines);
+        readWall.push_back(WallSeconds() - wallStart);
         readCheck.Require(window->PrmCount > 0 && lines >= window->PrmCount,
                           "fewer lines than parameters");
         return ms;
     });
     readCheck.Report(std::string("route: parameter read, ") + what + " shown", readMs);
+    readCheck.Print(std::string("parameter read, ") + what + ": wall time per read",
+                    Median(readWall), "s");
 
     RouteCheck writeCheck(program);
     const auto write = [&] {
@@ -246,9 +251,12 @@ void ParameterReadAndWrite(const char* what, const char* series, int modelType,
     // Every write sends the same values: each run sends as many lines as the first, and the
     // model query that settles the last run's writes before its own model query.
     long firstLines = -1;
+    std::vector<double> writeWall;
     const double writeMs = MedianOf(3, [&] {
         long lines = 0;
+        const double wallStart = WallSeconds();
         const double ms = CpuMsPerLine(program, write, &lines);
+        writeWall.push_back(WallSeconds() - wallStart);
         if (firstLines < 0) firstLines = lines;
         writeCheck.Require(lines > window->PrmCount / 2 && lines >= firstLines &&
                                lines <= firstLines + 1,
@@ -256,6 +264,8 @@ void ParameterReadAndWrite(const char* what, const char* series, int modelType,
         return ms;
     });
     writeCheck.Report(std::string("route: parameter write, ") + what + " shown", writeMs);
+    writeCheck.Print(std::string("parameter write, ") + what + ": wall time per write",
+                     Median(writeWall), "s");
 }
 
 void LoggingReadBack() {

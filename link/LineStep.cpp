@@ -358,6 +358,8 @@ void LineStep::Learn(char axis, const Entry& entry) {
     learn.kind = Frame::Kind::Learn;
     learn.seq = ++nextSeq_;
     learn.axis = axis;
+    for (const Entry& waiting : waiting_)
+        learn.waitedFor.insert(waiting.id);
     Designate(axis, learn.seq);
     const bool asked = !entry.write && CommandOf(entry.line) == kModelQuery;
     const QByteArray query = (asked || !ModelText(axis) ? kModelQuery : kAxisProbe) + CR;
@@ -434,7 +436,7 @@ void LineStep::Hear(const QByteArray& line) {
     case Frame::Kind::Learn:
         // Under "*" without a scan every driver on the line answers: the pair waits for the
         // line's quiet, to count them all.
-        if (IsLetter(front.axis) && front.heard.size() == 2) CloseLearn();
+        if (!ClosedByQuiet(front) && front.heard.size() == 2) CloseLearn();
         return;
     case Frame::Kind::Counted:
         if (KnownPlaces(front)) CloseFront();
@@ -547,8 +549,10 @@ void LineStep::CloseLearn() {
     flight_.pop_front();
     NextFront();
     const QByteArray& first = learn.heard[0];
-    // More than two answers: several drivers answer under "*", and none can be counted.
+    // More than two answers: several drivers answer under "*", and none can be counted. Two at
+    // the line's quiet: one driver answers there, and the next pair need not wait to count.
     const bool several = learn.heard.size() > 2;
+    if (ClosedByQuiet(learn) && !several) oneDriver_.insert(learn.axis);
     const bool agree = !several && first == learn.heard[1];
     const int asker = learn.asker ? learn.asker->id : 0;
     if (agree && asker != 0) {
@@ -569,10 +573,11 @@ void LineStep::CloseLearn() {
         failures_.erase(learn.axis);
         return;
     }
+    oneDriver_.erase(learn.axis);
     OutOfStep();
     if (!several && ++failures_[learn.axis] < 2) return;
     failures_.erase(learn.axis);
-    FailWaiting(learn.axis);
+    FailWaiting(learn);
 }
 
 void LineStep::NextFront() {
@@ -603,7 +608,8 @@ void LineStep::Tick(Ms now) {
 // line has been quiet for a reply time: every answer has come then.
 bool LineStep::ClosedByQuiet(const Frame& frame) const {
     return frame.kind == Frame::Kind::Continuous ||
-           (frame.kind == Frame::Kind::Learn && !IsLetter(frame.axis));
+           (frame.kind == Frame::Kind::Learn && !IsLetter(frame.axis) &&
+            !oneDriver_.contains(frame.axis));
 }
 
 // When the first frame out ends if nothing ends it before: its limit, or the line's quiet (a
@@ -664,12 +670,13 @@ void LineStep::FrontTimedOut() {
     // a stray one.
     const bool learning = front.kind == Frame::Kind::Learn;
     const bool silent = learning || heardCount_ == front.heardAtFront;
+    const Frame learn = front;
     EndFlight(false);
     modelTexts_.erase(axis);
     if (silent) absent_.insert(axis);
     // What waits for an axis that did not answer its "VER" pair ends; after any other frame the
     // pair is asked first.
-    if (learning) FailWaiting(axis);
+    if (learning) FailWaiting(learn);
     OutOfStep();
 }
 
@@ -727,12 +734,14 @@ void LineStep::EndWaiting(bool lineLost) {
         EndEntry(entry, lineLost);
 }
 
-// The axis did not answer: what waits for it ends.
-void LineStep::FailWaiting(char axis) {
+// The axis did not answer its "VER" pair: what waited for it when the pair went out ends; what
+// was asked since is asked of it again.
+void LineStep::FailWaiting(const Frame& learn) {
     std::deque<Entry> kept;
     std::vector<Entry> failed;
     for (Entry& entry : waiting_) {
-        if (TargetOf(entry) == axis && entry.question.kind != Kind::Scan)
+        if (TargetOf(entry) == learn.axis && entry.question.kind != Kind::Scan &&
+            learn.waitedFor.contains(entry.id))
             failed.push_back(std::move(entry));
         else
             kept.push_back(std::move(entry));
@@ -795,6 +804,7 @@ void LineStep::PortOpened(Ms now, bool sameLine, bool sameDevice) {
     if (sameLine) return;
     modelTexts_.clear();
     codes_.clear();
+    oneDriver_.clear();
     absent_.clear();
     failures_.clear();
 }
@@ -810,6 +820,7 @@ void LineStep::LineLost() {
 void LineStep::Forget() {
     modelTexts_.clear();
     codes_.clear();
+    oneDriver_.clear();
     absent_.clear();
     failures_.clear();
     quietNeeded_ = false;

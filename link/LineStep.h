@@ -162,6 +162,7 @@ private:
         // is the probe's, for the code.
         std::optional<Counted> asker;
         bool learnsCode = false;
+        std::set<int> waitedFor; // Learn: what waited for it when it went out
         std::vector<QByteArray> known; // the answers that close it
         std::vector<QByteArray> heard;
         Ms frontAt = 0;       // when it became the first frame out
@@ -198,6 +199,7 @@ private:
     std::map<int, WriteTally> writes_;
     std::map<char, QByteArray> modelTexts_;
     std::map<char, QByteArray> codes_; // the probe's answer under "*" without a scan
+    std::set<char> oneDriver_;         // "*" without a scan, where one driver was counted
     std::map<char, int> failures_;     // learning pairs in a row that disagreed
     std::set<char> absent_;            // axes that said nothing to a frame in its limit
     QByteArray scannedAxes_;
@@ -263,6 +265,6 @@ private:
     void EndFrame(Frame& frame, bool asked, bool lineLost);
     void EndFlight(bool lineLost);
     void EndWaiting(bool lineLost);
-    void FailWaiting(char axis);
+    void FailWaiting(const Frame& learn);
     void Forget();
 };

@@ -281,9 +281,9 @@ const std::vector<Road> kRoads = {
      {{0, "ask 1 #5", {"send VER", "send VER"}},
       {5, "recv E-S|E-S", {}},
       {1005, "tick", {"discard E-S", "discard E-S", "send #33", "send #33"}},
-      {1010, "recv 88|88", {}},
-      {2010, "tick", {"discard 88", "discard 88", "send #5 q1", "send VER", "send #33"}},
-      {2015, "recv 55|E-S|88", {"answer q1 55 *"}}}},
+      // One driver was counted there: the next pair ends at its two answers.
+      {1010, "recv 88|88", {"discard 88", "discard 88", "send #5 q1", "send VER", "send #33"}},
+      {1015, "recv 55|E-S|88", {"answer q1 55 *"}}}},
     // The scan's probes are told by their known answers, late ones too; a probe given up on
     // leaves its answer to the probe of the same axis still asked.
     {"AProbesLateAnswerGoesToAProbeOfItsAxis",
