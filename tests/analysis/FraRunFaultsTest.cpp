@@ -103,7 +103,7 @@ TEST_F(FraFaultTest, RepliesThatAreNoNumberEndTheRunThroughTheErrorPath) {
         EXPECT_EQ(frmFRA->pnAnalyze->text(), " 解析中止");
         EXPECT_EQ(frmFRA->edFreqFromBuf[0]->text(), "");
         // The error path sends nothing after the bad reply.
-        const QList<QByteArray> lines = TakeSentLines();
+        const QList<QByteArray> lines = TakeAskedLines();
         EXPECT_EQ(lines.back(), c.command == "#%" ? QByteArray("#%0010C000") : c.command);
         ExpectIdle();
     }
@@ -155,7 +155,7 @@ TEST_F(FraFaultTest, HugeControlFrequenciesDoNotOverflow) {
     RunSweep(10, 50, 10);
     EXPECT_EQ(messages.back().text, BadReplyText("SVKHZ", "99999999999999999999"));
     EXPECT_EQ(messages.back().caption, "警告");
-    EXPECT_EQ(TakeSentLines().back(), "SVKHZ");
+    EXPECT_EQ(TakeAskedLines().back(), "SVKHZ");
     ExpectIdle();
 
     // A step that grows near the largest frequency neither overflows nor passes the end.

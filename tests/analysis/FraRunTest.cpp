@@ -199,7 +199,7 @@ TEST_F(FraTest, StatusPanelShowsAlarmAndTorqueReference) {
     frmFRA->RunFlag = 0;
     TakeSentLines();
     EXPECT_EQ(frmFRA->ShowDriverStatus(), 1);
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"ALST"});
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"ALST"});
     EXPECT_EQ(frmFRA->pnStatus->text(), "");
 
     frmFRA->RunFlag = 1;

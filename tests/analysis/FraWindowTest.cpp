@@ -20,7 +20,7 @@ TEST_F(FraTest, LauncherRefusesOtherDriverSeries) {
     TakeSentLines();
     frmMain->btnPopupFRA->trigger();
     EXPECT_TRUE(frmFRA->Showing());
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
     EXPECT_EQ(frmFRA->windowTitle(), "周波数応答解析");
 }
 

@@ -272,7 +272,7 @@ TEST_F(DataTransferTest, NoOtherTransferStartsWhileOneHoldsTheLine) {
     SetUploadFields("#%0010C000", "12", "1");
     RunUpload();
     QObject::disconnect(watch);
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#%0010C000"}) + Continuations(11));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#%0010C000"}) + Continuations(11));
     EXPECT_EQ(frmEdit->memMain2->LineCount(), 12);
     ASSERT_EQ(messages.size(), 3u);
     for (const ui::MessageRecord& message : messages) {

@@ -59,7 +59,7 @@ TEST_F(DataTransferTest, FirstSeriesInternalVariablesFillAThousandRowsWithFourDi
     EXPECT_EQ(rows.first(), "#$D000      -7");
     EXPECT_EQ(rows.last(), "#$D7CE      2990");
     EXPECT_EQ(SavedUpload(), FileOf(rows));
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#$D000"}) + Continuations(999));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#$D000"}) + Continuations(999));
     EXPECT_EQ(frmUpload->edtPath->text(), "1000");
     EXPECT_EQ(frmUpload->ProgressBar1->value(), 100);
     EXPECT_EQ(frmEdit->TabCaption(1), "KASOﾃﾞｰﾀ");
@@ -85,7 +85,7 @@ TEST_F(DataTransferTest, LoggingDataOfTheSecondSeriesHasItsHeaderAndTheLoadersRe
                              "#%0020C000  1           2           3           4",
                              "#%0020C010  101         102         103         104",
                              "#%0020C020  201         202         203         204"}));
-    EXPECT_EQ(TakeSentLines(),
+    EXPECT_EQ(TakeAskedLines(),
               Lines({"VER", "VER", "LTIME", "LOG1N", "LOG2N", "LOG3N", "LOG4N", "#%0020C000"}) +
                   Continuations(11));
 
@@ -114,7 +114,7 @@ TEST_F(DataTransferTest, FirstSeriesLoggingHeaderNamesTheChannel) {
     RunUpload();
     EXPECT_EQ(SavedUpload(),
               FileOf({"#$DFFA=1    VELACT ﾌｨﾙﾀ有", "#$D000      0", "#$D002      1"}));
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#$DFFA", "#&DFFE", "#$D000", ",?"}));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#$DFFA", "#&DFFE", "#$D000", ",?"}));
 }
 
 TEST_F(DataTransferTest, CamAndCorrectionDataStepByHalfOnWordAddressedDrivers) {
@@ -132,7 +132,7 @@ TEST_F(DataTransferTest, CamAndCorrectionDataStepByHalfOnWordAddressedDrivers) {
     RunUpload();
     EXPECT_EQ(SavedUpload(), FileOf({"#%00090000  -1", "#%00090002  2147483647",
                                      "#%00090004  -2147483648", "#%00090006  42"}));
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#%00090000"}) + Continuations(3));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#%00090000"}) + Continuations(3));
 
     UseSeries(3, "QWD50A");
     frmEdit->btnPopupUpLoadCorrectData->trigger();
@@ -142,7 +142,7 @@ TEST_F(DataTransferTest, CamAndCorrectionDataStepByHalfOnWordAddressedDrivers) {
     RunUpload();
     EXPECT_EQ(frmEdit->TabCaption(2), "KASOﾃﾞｰﾀ"); // a new document of its own
     EXPECT_EQ(SavedUpload(), FileOf({"#$00088000  -32", "#$00088001  -31", "#$00088002  -30"}));
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#$00088000", ",?", ",?"}));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#$00088000", ",?", ",?"}));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -226,7 +226,7 @@ TEST_F(DataTransferTest, AnAnswerTooLongToReadEndsTheUploadSayingWhereItStopped)
     SetUploadFields("#%0020C000", "3", "2");
     messages.clear();
     RunUpload();
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "LTIME"}));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "LTIME"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text.toStdString(),
               "ドライバの応答が長すぎて読めませんでした。\nLTIME から後は読んでいません。");
@@ -285,7 +285,7 @@ TEST_F(DataTransferTest, RefusalsSendNothingAndGiveTheStartButtonBack) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "このドライバでは !##アドレス指定は無効です。");
     EXPECT_EQ(messages[0].caption, "設定エラー");
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER"}));
 
     // An unconfirmed axis: the dialog is not shown, the kind is set all the same.
     frmUpload->close();
@@ -323,8 +323,11 @@ TEST_F(DataTransferTest, SilentDriverEndsTheModelQueryAndTheHeaderWaitWithAMessa
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
     EXPECT_EQ(messages[0].caption, "ｴﾗ-");
-    EXPECT_EQ(TakeSentLines(), Lines({"VER"}));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER"}));
     EXPECT_FALSE(frmEdit->memUploadData->isVisible());
+    // The step's own model query is still out after the upload gave up; what waits behind it
+    // ends once the driver has said nothing to it in its limit. The driver comes back after that.
+    ASSERT_TRUE(WaitFor([] { return mdlGeneral->StepForTests().Settled(); }));
 
     // The driver answers the model but not a header query.
     driver->setFault(sim::Fault::None);
@@ -337,9 +340,7 @@ TEST_F(DataTransferTest, SilentDriverEndsTheModelQueryAndTheHeaderWaitWithAMessa
     RunUpload(10000);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
-    // The unanswered model query leaves the line out of step: it is brought back by the model
-    // text asked twice (none is known yet) before the query of this upload.
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "VER", "VER", "LTIME", "LOG1N", "LOG2N"}));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "LTIME", "LOG1N", "LOG2N"}));
 }
 
 TEST_F(DataTransferTest, StopDropsTheHalfRowAndCloseEndsAtOnceKeepingTheRows) {
@@ -362,7 +363,7 @@ TEST_F(DataTransferTest, StopDropsTheHalfRowAndCloseEndsAtOnceKeepingTheRows) {
     EXPECT_EQ(frmEdit->memMain2->Lines(),
               QStringList({"#%0020C000  0           1", "#%0020C008  2           3"}));
     EXPECT_EQ(frmUpload->edtPath->text(), "4");
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#%0020C000"}) + Continuations(4));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#%0020C000"}) + Continuations(4));
 
     // Closing ends the upload before the next reply: the rows so far become the document.
     continuations = 0;
@@ -378,7 +379,7 @@ TEST_F(DataTransferTest, StopDropsTheHalfRowAndCloseEndsAtOnceKeepingTheRows) {
     EXPECT_TRUE(frmUpload->btnStart->isEnabled());
     EXPECT_TRUE(frmUpload->edtPath->text().isEmpty());
     EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#%0020C000"}) + Continuations(4));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#%0020C000"}) + Continuations(4));
     EXPECT_TRUE(messages.empty());
     QObject::disconnect(watch);
 }
@@ -476,7 +477,7 @@ TEST_F(DataTransferTest, AnUploadWhoseDocumentWasClosedLeavesTheSlotsNewDocument
     EXPECT_EQ(frmEdit->ActiveTab(), 1);
     EXPECT_EQ(frmEdit->TabCaption(1), "新規ﾌｧｲﾙ");
     EXPECT_EQ(PaneText(), "mine");
-    EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", "#%0020C000"}) + Continuations(7));
+    EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", "#%0020C000"}) + Continuations(7));
 }
 
 TEST_F(DataTransferTest, LostLineEndsTheUploadQuietlyWithOneMessage) {
@@ -521,7 +522,7 @@ TEST_F(DataTransferTest, TypedStartAddressesGoOutAsTypedFromBothDialogs) {
         EXPECT_EQ(frmUpload->cmbFirst->currentText().toStdString(), form.toStdString());
         RunUpload();
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(TakeSentLines(), Lines({"VER", "VER", form.toLatin1(), ",?"}));
+        EXPECT_EQ(TakeAskedLines(), Lines({"VER", "VER", form.toLatin1(), ",?"}));
     }
     frmUpload->close();
 
