@@ -69,6 +69,9 @@ struct QuestionState {
     bool Answered() const { return outcome == Outcome::Answered; }
     // A write the driver answered with anything but its word that the write is done.
     bool Refused() const { return write && outcome == Outcome::Answered && answer != "OK"; }
+    // A write whose axis said nothing of it (silent, or the line lost it): not a stray line's
+    // doubt, which a write run may pass over.
+    bool Unheard() const { return write && outcome == Outcome::Unknown && !doubt; }
     // A write known to be carried out.
     bool Written() const {
         return write &&

@@ -371,6 +371,11 @@ bool TPrmWindow::SendValues(int count) {
         const QByteArray value = PrmValueForLine(grdPrm->Cell(1, k + 1));
         if (!NeverWritten(k) && !value.isEmpty()) {
             if (previous && !exchange_.WaitWritten(previous)) return false;
+            // An axis that said nothing of a value ends the write where it stood.
+            if (previous && previous->Unheard()) {
+                exchange_.Fail(Exchange::End::NotAnswered);
+                return false;
+            }
             if (exchange_.StopRequested()) {
                 exchange_.Cancel();
                 return false;

@@ -157,6 +157,9 @@ void RecordTransfer::WriteRecords(const QByteArray& selection, const QByteArray&
             if (!selected) return;
             WaitTicks(*ticks_, kSelectionTicks);
             if (!exchange_.WaitWritten(selected)) return;
+            // An axis that said nothing of the last writes ends the write where it stood.
+            if (selected->Unheard() || (last && last->Unheard()))
+                return exchange_.Fail(Exchange::End::NotAnswered);
             if (!selected->Written()) {
                 run_.NotSent(i, RecordName(i), selected->Refused() ? selected->answer : "");
             } else {
