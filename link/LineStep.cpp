@@ -40,6 +40,13 @@ bool IsLetter(char axis) {
     return axis >= 'A' && axis <= 'Z';
 }
 
+// The axis whose probe "#33" answers `code` (its letter's character code), or 0.
+char LetterOfCode(const QByteArray& code) {
+    bool number = false;
+    const int value = code.toInt(&number);
+    return number && IsLetter(char(value)) ? char(value) : 0;
+}
+
 // The line without the designation it starts with ("*:#5" gives "#5").
 QByteArray WithoutDesignation(const QByteArray& line) {
     if (LineStep::DesignationOf(line) == 0) return line;
@@ -63,8 +70,14 @@ char LineStep::DesignationOf(const QByteArray& line) {
     return axis == '*' || IsLetter(axis) ? axis : 0;
 }
 
+// Under "*", the axes the scan found, or else the one driver counted there.
+QByteArray LineStep::AxesUnderAll() const {
+    return !scannedAxes_.isEmpty() ? scannedAxes_ : starAxis_ ? QByteArray(1, starAxis_) : "";
+}
+
 char LineStep::QuestionAxis(char axis) const {
-    return axis == '*' && !scannedAxes_.isEmpty() ? scannedAxes_[0] : axis;
+    const QByteArray axes = AxesUnderAll();
+    return axis == '*' && !axes.isEmpty() ? axes[0] : axis;
 }
 
 std::optional<QByteArray> LineStep::ModelText(char axis) const {
@@ -75,6 +88,7 @@ std::optional<QByteArray> LineStep::ModelText(char axis) const {
 
 void LineStep::SetScannedAxes(const QByteArray& letters) {
     scannedAxes_ = letters;
+    starAxis_ = 0;
 }
 
 void LineStep::Emit(Action::Type type, int id, QByteArray line) {
@@ -199,25 +213,19 @@ bool LineStep::SendNext() {
 }
 
 std::vector<char> LineStep::WriteAxes(char axis) const {
-    if (axis != '*' || scannedAxes_.isEmpty()) return {axis};
-    return {scannedAxes_.begin(), scannedAxes_.end()};
+    const QByteArray axes = AxesUnderAll();
+    if (axis != '*' || axes.isEmpty()) return {axis};
+    return {axes.begin(), axes.end()};
 }
 
 char LineStep::TargetOf(const Entry& entry) const {
     return entry.write ? WriteAxes(entry.axis).front() : QuestionAxis(entry.axis);
 }
 
-// An axis is learnt before its first frame: its model text, and under "*" without a scan, where
-// the model text could be an answer, the probe's answer too (a letter's is its code).
+// An axis is learnt before its first frame (under "*" without a scan, its one driver is counted
+// first).
 bool LineStep::NeedsLearning(char axis) const {
-    const auto model = ModelText(axis);
-    return !model || (!Distinctive(*model) && CodeOf(axis).isEmpty());
-}
-
-QByteArray LineStep::CodeOf(char axis) const {
-    if (IsLetter(axis)) return QByteArray::number(int(axis));
-    const auto code = codes_.find(axis);
-    return code == codes_.end() ? QByteArray() : code->second;
+    return !ModelText(axis);
 }
 
 // The lines that close a frame to `axis` (learnt), behind its own, with their known answers: the
@@ -227,7 +235,7 @@ QByteArray LineStep::CodeOf(char axis) const {
 std::vector<std::pair<QByteArray, QByteArray>> LineStep::KnownLines(char axis) const {
     const QByteArray model = modelTexts_.at(axis);
     if (Distinctive(model)) return {{kModelQuery, model}};
-    return {{kModelQuery, model}, {kAxisProbe, CodeOf(axis)}};
+    return {{kModelQuery, model}, {kAxisProbe, QByteArray::number(int(axis))}};
 }
 
 std::vector<QByteArray> LineStep::KnownAnswers(char axis) const {
@@ -351,8 +359,9 @@ void LineStep::Push(Frame frame) {
 
 // The axis is asked "VER" twice on a line with nothing out: the two answers, when they agree,
 // are its model text. A "VER" asked of it is the pair's second, and gets its answer. Under "*"
-// without a scan, on a driver whose model text could be an answer, the probe is asked twice in
-// the same way for its code.
+// without a scan, every driver on the line answers: the probe "#33" is asked twice as well, and
+// the answers are counted at the line's quiet; one driver's two pairs teach its model text and
+// its letter, and "*" stands for that axis from then on.
 void LineStep::Learn(char axis, const Entry& entry) {
     Frame learn;
     learn.kind = Frame::Kind::Learn;
@@ -362,8 +371,7 @@ void LineStep::Learn(char axis, const Entry& entry) {
         learn.waitedFor.insert(waiting.id);
     Designate(axis, learn.seq);
     const bool asked = !entry.write && CommandOf(entry.line) == kModelQuery;
-    const QByteArray query = (asked || !ModelText(axis) ? kModelQuery : kAxisProbe) + CR;
-    learn.learnsCode = query != kModelQuery + CR;
+    const QByteArray query = kModelQuery + CR;
     SendLine(query, learn.seq);
     if (asked) {
         waiting_.pop_front();
@@ -373,6 +381,10 @@ void LineStep::Learn(char axis, const Entry& entry) {
                  learn.seq, entry.id);
     } else {
         SendLine(query, learn.seq);
+    }
+    if (axis == '*') {
+        SendLine(kAxisProbe + CR, learn.seq);
+        SendLine(kAxisProbe + CR, learn.seq);
     }
     Push(std::move(learn));
 }
@@ -541,19 +553,23 @@ void LineStep::EndWritePart(int id, Action::Type type, const QByteArray& line, c
     actions_.back().axis = done.answer->second;
 }
 
-// The answers of a learning pair: its model text (or code) when they agree. Otherwise a stray
-// line came between: the line goes out of step and the pair is asked again; what waits for an
-// axis whose pair disagrees twice in a row ends unanswered.
+// The answers of a learning pair: its model text when they agree. Otherwise a stray line came
+// between: the line goes out of step and the pair is asked again; what waits for an axis whose
+// pair disagrees twice in a row ends unanswered. Under "*" without a scan, more answers than one
+// driver gives mean several drivers: none of them can be counted.
 void LineStep::CloseLearn() {
     const Frame learn = std::move(flight_.front());
     flight_.pop_front();
     NextFront();
-    const QByteArray& first = learn.heard[0];
-    // More than two answers: several drivers answer under "*", and none can be counted. Two at
-    // the line's quiet: one driver answers there, and the next pair need not wait to count.
-    const bool several = learn.heard.size() > 2;
-    if (ClosedByQuiet(learn) && !several) oneDriver_.insert(learn.axis);
-    const bool agree = !several && first == learn.heard[1];
+    const std::vector<QByteArray>& heard = learn.heard;
+    const QByteArray& first = heard[0];
+    const bool counting = learn.axis == '*';
+    const std::size_t expected = counting ? 4 : 2;
+    const bool several = heard.size() > expected;
+    const char letter = counting && heard.size() == 4 && heard[2] == heard[3]
+                            ? LetterOfCode(heard[2])
+                            : 0;
+    const bool agree = heard.size() == expected && first == heard[1] && (!counting || letter);
     const int asker = learn.asker ? learn.asker->id : 0;
     if (agree && asker != 0) {
         Emit(Action::Type::Answer, asker, first);
@@ -565,15 +581,13 @@ void LineStep::CloseLearn() {
     for (const QByteArray& line : learn.heard)
         Emit(agree ? Action::Type::Discard : Action::Type::Unasked, 0, line);
     if (agree && Readable(first)) {
-        if (learn.learnsCode)
-            codes_[learn.axis] = first;
-        else
-            modelTexts_[learn.axis] = first;
+        const char axis = counting ? letter : learn.axis;
+        if (counting) starAxis_ = letter;
+        modelTexts_[axis] = first;
         absent_.erase(learn.axis);
         failures_.erase(learn.axis);
         return;
     }
-    oneDriver_.erase(learn.axis);
     OutOfStep();
     if (!several && ++failures_[learn.axis] < 2) return;
     failures_.erase(learn.axis);
@@ -608,8 +622,7 @@ void LineStep::Tick(Ms now) {
 // line has been quiet for a reply time: every answer has come then.
 bool LineStep::ClosedByQuiet(const Frame& frame) const {
     return frame.kind == Frame::Kind::Continuous ||
-           (frame.kind == Frame::Kind::Learn && !IsLetter(frame.axis) &&
-            !oneDriver_.contains(frame.axis));
+           (frame.kind == Frame::Kind::Learn && frame.axis == '*');
 }
 
 // When the first frame out ends if nothing ends it before: its limit, or the line's quiet (a
@@ -803,8 +816,7 @@ void LineStep::PortOpened(Ms now, bool sameLine, bool sameDevice) {
     }
     if (sameLine) return;
     modelTexts_.clear();
-    codes_.clear();
-    oneDriver_.clear();
+    starAxis_ = 0;
     absent_.clear();
     failures_.clear();
 }
@@ -819,8 +831,7 @@ void LineStep::LineLost() {
 
 void LineStep::Forget() {
     modelTexts_.clear();
-    codes_.clear();
-    oneDriver_.clear();
+    starAxis_ = 0;
     absent_.clear();
     failures_.clear();
     quietNeeded_ = false;

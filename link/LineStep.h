@@ -19,9 +19,10 @@
 // and one question's answer cannot both stand for. The frames out address one axis at a time, and
 // a frame goes behind others only while the line answers. Under "*" with several axes found by
 // the scan, a question goes to the first of them and a write to each of them, each counted against
-// its own axis's known answer; under "*" without a scan, the pair is counted at the line's quiet,
-// and several drivers answering cannot be counted. The scan's probes are told by their known
-// answers wherever those come.
+// its own axis's known answer; under "*" without a scan, the pair and two probes "#33" are
+// counted at the line's quiet: one driver's answers teach its letter, and "*" stands for that
+// axis from then on; several drivers answering cannot be counted. The scan's probes are told by
+// their known answers wherever those come.
 #pragma once
 
 #include <QByteArray>
@@ -158,10 +159,8 @@ private:
         int seq = 0;
         char axis = 0;
         std::vector<Counted> lines;
-        // Learn: the "VER" question that is the pair's second, answered by it; whether the pair
-        // is the probe's, for the code.
+        // Learn: the "VER" question that is the pair's second, answered by it.
         std::optional<Counted> asker;
-        bool learnsCode = false;
         std::set<int> waitedFor; // Learn: what waited for it when it went out
         std::vector<QByteArray> known; // the answers that close it
         std::vector<QByteArray> heard;
@@ -198,8 +197,7 @@ private:
     std::vector<Probe> probes_;
     std::map<int, WriteTally> writes_;
     std::map<char, QByteArray> modelTexts_;
-    std::map<char, QByteArray> codes_; // the probe's answer under "*" without a scan
-    std::set<char> oneDriver_;         // "*" without a scan, where one driver was counted
+    char starAxis_ = 0; // the one driver counted under "*" without a scan
     std::map<char, int> failures_;     // learning pairs in a row that disagreed
     std::set<char> absent_;            // axes that said nothing to a frame in its limit
     QByteArray scannedAxes_;
@@ -231,9 +229,9 @@ private:
     bool FlightAllows(char axis) const;
     bool ProbeOut(char axis) const;
     bool NeedsLearning(char axis) const;
-    QByteArray CodeOf(char axis) const;
     std::vector<std::pair<QByteArray, QByteArray>> KnownLines(char axis) const;
     std::vector<QByteArray> KnownAnswers(char axis) const;
+    QByteArray AxesUnderAll() const;
     std::vector<char> WriteAxes(char axis) const;
     char TargetOf(const Entry& entry) const;
     bool OthersWait(char absentAxis) const;

@@ -172,58 +172,69 @@ const std::vector<Road> kRoads = {
     // The first line to an axis learns its model text; then every question goes with the "VER"
     // behind it, and its answer is the one line before that "VER"'s answer.
     {"TheFirstQuestionLearnsTheModelTextThenGoesInAFrame",
-     {{0, "ask 1 #5", {"send VER", "send VER"}},
-      {5, "recv QWC30|QWC30", {}},
-      {1005, "tick", {"discard QWC30", "discard QWC30", "send #5 q1", "send VER"}},
+     {{0, "ask 1 #5", {"send VER", "send VER", "send #33", "send #33"}},
+      {5, "recv QWC30|QWC30|88|88", {}},
+      {1005,
+       "tick",
+       {"discard QWC30", "discard QWC30", "discard 88", "discard 88", "send X:", "send #5 q1",
+        "send VER"}},
       {1008, "recv 55", {}},
-      {1010, "recv QWC30", {"answer q1 55 *"}},
-      {1011, "model *", {"model QWC30"}},
+      {1010, "recv QWC30", {"answer q1 55 X"}},
+      {1011, "model X", {"model QWC30"}},
       {1012, "settled", {"settled yes"}}}},
     // A write has none, one or more lines before its "VER"'s answer: taken, its answer, not
     // known; its answer may come as late as the driver likes.
     {"AWriteIsToldWhatCameBeforeItsKnownAnswer",
-     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {}},
-      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {1010, "write 2 #1=1", {"send #1=1 q2", "send VER"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1", "send #33", "send #33"}},
+      {5, "recv QWC30|QWC30|88|88", {}},
+      {1005,
+       "tick",
+       {"answer q1 QWC30 *", "discard QWC30", "discard QWC30", "discard 88", "discard 88"}},
+      {1010, "write 2 #1=1", {"send X:", "send #1=1 q2", "send VER"}},
       {1010, "write 3 #2=1", {"send #2=1 q3", "send VER"}},
       {1010, "write 4 #3=1", {"send #3=1 q4", "send VER"}},
       {1010, "write 5 #4=1", {"send #4=1 q5", "send VER"}},
       {1020, "recv QWC30", {"taken q2"}},
       {2500, "tick", {}},
-      {3520, "recv E-S|QWC30|OK|QWC30", {"answered q3 E-S *", "answered q4 OK *"}},
+      {3520, "recv E-S|QWC30|OK|QWC30", {"answered q3 E-S X", "answered q4 OK X"}},
       {3530, "recv ALM1|E-S|QWC30", {"unknown q5 asked doubt", "unasked ALM1", "unasked E-S"}},
       {3531, "settled", {"settled yes"}}}},
     // A run of questions asked together shares one frame; a stray line puts the whole run in
     // doubt, and shifts nothing after it.
     {"ARunSharesAFrameAndAStrayLinePutsItInDoubt",
-     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {}},
-      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {1010, "run 2 #1 3 #2 4 #3", {"send #1 q2", "send #2 q3", "send #3 q4", "send VER"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1", "send #33", "send #33"}},
+      {5, "recv QWC30|QWC30|88|88", {}},
+      {1005,
+       "tick",
+       {"answer q1 QWC30 *", "discard QWC30", "discard QWC30", "discard 88", "discard 88"}},
+      {1010,
+       "run 2 #1 3 #2 4 #3",
+       {"send X:", "send #1 q2", "send #2 q3", "send #3 q4", "send VER"}},
       {1012, "recv 1|2", {}},
-      {1013, "recv 3|QWC30", {"answer q2 1 *", "answer q3 2 *", "answer q4 3 *"}},
+      {1013, "recv 3|QWC30", {"answer q2 1 X", "answer q3 2 X", "answer q4 3 X"}},
       {1020, "run 5 #2 6 #3", {"send #2 q5", "send #3 q6", "send VER"}},
       {1024,
        "recv 2|ALM5|3|QWC30",
        {"unanswered q5 asked doubt", "unanswered q6 asked doubt", "unasked 2", "unasked ALM5",
         "unasked 3"}},
       {1030, "ask 7 #4", {"send #4 q7", "send VER"}},
-      {1032, "recv 4|QWC30", {"answer q7 4 *"}},
+      {1032, "recv 4|QWC30", {"answer q7 4 X"}},
       // A line when nothing is out answers nothing.
       {1040, "recv ALM6", {"unasked ALM6"}}}},
     // A question's asker stops waiting at its limit; the question keeps its place, and the line
     // after it is never taken for its answer.
     {"ALateAnswerKeepsItsPlace",
-     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {}},
-      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {1010, "ask 2 #5 limit", {"send #5 q2", "send VER"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1", "send #33", "send #33"}},
+      {5, "recv QWC30|QWC30|88|88", {}},
+      {1005,
+       "tick",
+       {"answer q1 QWC30 *", "discard QWC30", "discard QWC30", "discard 88", "discard 88"}},
+      {1010, "ask 2 #5 limit", {"send X:", "send #5 q2", "send VER"}},
       {2260, "tick", {"unanswered q2 asked"}},
       // Nothing heard of it for a reply time: nothing goes behind it until it is answered.
       {2300, "ask 3 #6", {}},
       {3500, "recv 55|QWC30", {"send #6 q3", "send VER"}},
-      {3505, "recv 66|QWC30", {"answer q3 66 *"}}}},
+      {3505, "recv 66|QWC30", {"answer q3 66 X"}}}},
     // A frame whose known answer does not come in its limit: every line out ends, and the silent
     // axis is asked its "VER" pair before anything more goes to it; what waits for it ends when
     // it does not answer that either. Another axis's line goes meanwhile.
@@ -268,22 +279,27 @@ const std::vector<Road> kRoads = {
       {10, "writeon A 2 #12=5", {"send #12=5 q2", "send VER", "send #33"}},
       {10, "writeon A 3 #13=5", {"send #13=5 q3", "send VER", "send #33"}},
       {12, "recv E-S|65|E-S|E-S|65", {"taken q2", "answered q3 E-S A"}}}},
-    // Under "*" without a scan every driver on the line answers: the learning pair counts them
-    // at the line's quiet, and with two drivers nothing can be counted.
+    // Under "*" without a scan every driver on the line answers: the learning pair and the probe
+    // pair are counted at the line's quiet, and with two drivers nothing can be counted.
     {"UnderAllAxesWithoutAScanTwoDriversAnsweringAreNotCounted",
-     {{0, "ask 1 #5", {"send VER", "send VER"}},
-      {5, "recv QWC30|QWC30|QWC30|QWC30", {}},
+     {{0, "ask 1 #5", {"send VER", "send VER", "send #33", "send #33"}},
+      {5, "recv QWC30|QWC30|QWC30|QWC30|88|89|88|89", {}},
       {1005,
        "tick",
-       {"unasked QWC30", "unasked QWC30", "unasked QWC30", "unasked QWC30", "unanswered q1"}}}},
-    // A driver without "VER" under "*" without a scan: its probe's answer is learnt as well.
-    {"UnderAllAxesWithoutAScanADriverWithoutVerLearnsItsProbe",
-     {{0, "ask 1 #5", {"send VER", "send VER"}},
-      {5, "recv E-S|E-S", {}},
-      {1005, "tick", {"discard E-S", "discard E-S", "send #33", "send #33"}},
-      // One driver was counted there: the next pair ends at its two answers.
-      {1010, "recv 88|88", {"discard 88", "discard 88", "send #5 q1", "send VER", "send #33"}},
-      {1015, "recv 55|E-S|88", {"answer q1 55 *"}}}},
+       {"unasked QWC30", "unasked QWC30", "unasked QWC30", "unasked QWC30", "unasked 88",
+        "unasked 89", "unasked 88", "unasked 89", "unanswered q1"}}}},
+    // One driver counted there: "*" stands for its axis from then on, a driver without "VER"
+    // too.
+    {"UnderAllAxesWithoutAScanOneDriverStandsForAll",
+     {{0, "ask 1 #5", {"send VER", "send VER", "send #33", "send #33"}},
+      {5, "recv E-S|E-S|88|88", {}},
+      {1005,
+       "tick",
+       {"discard E-S", "discard E-S", "discard 88", "discard 88", "send X:", "send #5 q1",
+        "send VER", "send #33"}},
+      {1010, "recv 55|E-S|88", {"answer q1 55 X"}},
+      {1020, "write 2 #12=5", {"send #12=5 q2", "send VER", "send #33"}},
+      {1025, "recv E-S|88", {"taken q2"}}}},
     // The scan's probes are told by their known answers, late ones too; a probe given up on
     // leaves its answer to the probe of the same axis still asked.
     {"AProbesLateAnswerGoesToAProbeOfItsAxis",
@@ -297,10 +313,12 @@ const std::vector<Road> kRoads = {
     // A close ends every line out and waiting; what comes after the reopen goes to no line sent
     // before it, and the line waits for its quiet.
     {"ACloseEndsEveryLineAndTheLineWaitsForItsQuiet",
-     {{0, "ask 1 VER", {"send VER", "send VER q1"}},
-      {5, "recv QWC30|QWC30", {}},
-      {1005, "tick", {"answer q1 QWC30 *", "discard QWC30", "discard QWC30"}},
-      {1010, "ask 2 #5", {"send #5 q2", "send VER"}},
+     {{0, "ask 1 VER", {"send VER", "send VER q1", "send #33", "send #33"}},
+      {5, "recv QWC30|QWC30|88|88", {}},
+      {1005,
+       "tick",
+       {"answer q1 QWC30 *", "discard QWC30", "discard QWC30", "discard 88", "discard 88"}},
+      {1010, "ask 2 #5", {"send X:", "send #5 q2", "send VER"}},
       {1011, "withdraw 2", {}},
       {1012, "ask 3 #6", {"send #6 q3", "send VER"}},
       {1020, "close", {"unanswered q3 asked"}},
@@ -311,7 +329,7 @@ const std::vector<Road> kRoads = {
        {"unasked 55", "unasked QWC30", "unasked 66", "unasked QWC30"}},
       {2039, "tick", {}},
       {2040, "tick", {"send #7 q4", "send VER"}},
-      {2045, "recv 77|QWC30", {"answer q4 77 *"}}}},
+      {2045, "recv 77|QWC30", {"answer q4 77 X"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
@@ -330,7 +348,7 @@ const std::vector<Road> kRoads = {
       {10, "write 3 .", {"send . q3", "unknown q3 asked"}},
       {12, "recv C", {"unasked C"}},
       {1011, "tick", {}},
-      {1012, "tick", {"send VER", "send VER"}}}},
+      {1012, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
 };
 
 // A failing road is named by its test's name; its steps are not printed as bytes.

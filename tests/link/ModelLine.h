@@ -425,7 +425,7 @@ private:
     bool RepliedBy(int serial, char axis, const QByteArray& line) const {
         const auto& replies = driver_.RepliesTo(serial);
         return std::any_of(replies.begin(), replies.end(), [&](const auto& reply) {
-            return reply.first == axis && reply.second == line;
+            return (axis == '*' || reply.first == axis) && reply.second == line;
         });
     }
     static std::string Serials(const std::vector<int>& serials) {
