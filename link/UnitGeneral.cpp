@@ -8,6 +8,7 @@
 #include "ui/Wait.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -214,6 +215,9 @@ void TmdlGeneral::SetScannedAxes(const QByteArray& letters) {
 }
 
 void TmdlGeneral::RunStep(const std::function<void()>& input, bool raise, int callQuestion) {
+    // A receiver that asks or writes from inside an answer: what it gives goes out with what the
+    // other receivers of the same batch give, behind them, when the batch has been carried out.
+    if (carrying_) return input();
     std::exception_ptr failure;
     std::exception_ptr receiverFailure;
     const auto outerFailure = std::exchange(callFailure_, &failure);
@@ -235,8 +239,10 @@ void TmdlGeneral::RunStep(const std::function<void()>& input, bool raise, int ca
 }
 
 // Carries out the step's actions in their order. A receiver called from here may ask or write
-// itself; what that gives is carried out at once, inside its call.
+// itself; what that gives waits until the actions are carried out, so that questions asked
+// together share a frame.
 void TmdlGeneral::Carry() {
+    const QScopedValueRollback carrying(carrying_, true);
     for (std::vector<LineStep::Action> actions = step_.TakeActions(); !actions.empty();
          actions = step_.TakeActions())
         CarryBatch(actions);
