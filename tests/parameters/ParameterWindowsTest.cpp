@@ -35,6 +35,12 @@ protected:
             WaitFor([] { return frmCommCancel->Label1->text() == "アップロード完了"; }, 8000));
         frmCommCancel->btnCancel->click(); // "OK"
     }
+    static QStringList ValueColumn(const TPrmWindow* window) {
+        QStringList cells;
+        for (int row = 1; row < window->grdPrm->RowCount(); ++row)
+            cells.append(window->grdPrm->Cell(1, row));
+        return cells;
+    }
     QList<QByteArray> Queries(int count) {
         QList<QByteArray> lines{"VER", "VER", "#0"};
         for (int n = 0; n < count; ++n)
@@ -58,7 +64,7 @@ TEST_F(ParameterWindowsTest, ReadFillsEveryValueAsTheDriverHoldsIt) {
     EXPECT_EQ(frmPrm->Busy, 0);
     EXPECT_EQ(frmPrm->ModelText, "QWC50A_C1");
     EXPECT_EQ(frmPrm->grdPrm->Row(), 1);
-    EXPECT_EQ(TakeSentLines(), Queries(97));
+    EXPECT_EQ(TakeAskedLines(), Queries(97));
 }
 
 TEST_F(ParameterWindowsTest, ParameterZeroIsAskedUntilTwoRepliesAgree) {
@@ -95,11 +101,11 @@ TEST_F(ParameterWindowsTest, WriteChangesExactlyTheEditedParameter) {
     frmPrm->grdPrm->SetCell(1, 10, "3");
     frmPrm->btnSendPrm->click();
     EXPECT_EQ(frmCommCancel->Label1->text(), "ダウンロード完了");
-    ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().size() >= 2 + 2 * 86; }));
+    ASSERT_TRUE(WaitFor([this] { return driver->parameter('X', 9) == 3; }));
     Pause(100);
-    const QList<QByteArray> sent = TakeSentLines();
-    EXPECT_EQ(sent.size(), 2 + 2 * 86); // the model queries, then each value and its settling one
-    EXPECT_EQ(sent.count("VER"), 2 + 86);
+    const QList<QByteArray> sent = TakeAskedLines();
+    EXPECT_EQ(sent.size(), 2 + 86); // the model queries, then each value
+    EXPECT_EQ(sent.count("VER"), 2);
     EXPECT_TRUE(sent.contains("#7=12"));
     EXPECT_TRUE(sent.contains("#9=3"));
     for (const QByteArray& line : sent)
@@ -178,12 +184,17 @@ TEST_F(ParameterWindowsTest, CancelWithASilentDriverEndsTheReadAtOnce) {
     frmCommCancel->btnCancel->click();
     EXPECT_EQ(frmPrm->Busy, 0);
     EXPECT_FALSE(frmCommCancel->isVisible());
-    // A late reply lands nowhere.
-    frmPrm->grdPrm->SetCell(1, 5, "");
+    // The queries asked ahead of #3 are on the line already; once the read has ended nothing
+    // more is asked, and a late reply to #3, with the model text that closes its frame, lands
+    // nowhere.
+    TakeSentLines();
+    const QStringList cells = ValueColumn(frmPrm);
     driver->setFault(sim::Fault::None);
-    mdlGeneral->ReceiveChunk("4242\r");
-    EXPECT_EQ(frmPrm->grdPrm->Cell(1, 5), "");
-    EXPECT_FALSE(TakeSentLines().contains("#4"));
+    mdlGeneral->ReceiveChunk("4242\rQWC50A_C3\r");
+    Pause(300);
+    EXPECT_EQ(ValueColumn(frmPrm), cells);
+    EXPECT_TRUE(TakeAskedLines().isEmpty());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ParameterWindowsTest, ALostLineMidReadPutsTheWindowBack) {
@@ -208,7 +219,7 @@ TEST_F(ParameterWindowsTest, NoAnswerToTheModelQuerySendsNoQuery) {
     EXPECT_EQ(frmPrm->Busy, 0);
     EXPECT_TRUE(HasMessage("ドライバと通信できませんでした。"));
     EXPECT_EQ(messages.back().caption, "ｴﾗ-");
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"VER"});
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"VER"});
     EXPECT_FALSE(frmCommCancel->isVisible());
 }
 
@@ -343,7 +354,7 @@ TEST_F(ParameterWindowsTest, LockWindowOfTheFirstSeriesWritesNothing) {
     frmPrmLock->btnSendPrm->click();
     EXPECT_EQ(frmCommCancel->Label1->text(), "ダウンロード完了");
     Pause(100);
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
 }
 
 } // namespace

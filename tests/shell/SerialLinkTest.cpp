@@ -100,10 +100,13 @@ TEST_F(SerialLinkTest, ALineArrivingInPiecesWakesTheProgramOnce) {
     };
     ASSERT_TRUE(AskAndWait(QByteArray("VER\r"))); // the model text is learnt first
     wakeUps = 0;
+    TakeSentLines();
     driver->setFault(sim::Fault::CutLines, 40);
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
-    EXPECT_EQ(wakeUps, 1);
+    // A typed "VER" goes as a pair: two answers, each in two pieces, and one wake-up for each.
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(wakeUps, 2);
     // A hang-up while the rest of a line is awaited is still seen, and told once.
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);
     driver->hangUp();

@@ -70,7 +70,7 @@ TEST_F(TerminalTest, RateCommandsSwitchThePortAndLabelOnly) {
     EXPECT_EQ(mdlGeneral->PortForTests().BaudRate, 38400);
     EXPECT_TRUE(mdlGeneral->PortForTests().Opened());
     EXPECT_EQ(driver->inputSpeed(), B38400);
-    EXPECT_EQ(frmSetup->cmbBaudrate->currentText(), "1200"); // the dialog keeps the old rate
+    EXPECT_EQ(frmSetup->cmbBaudrate->currentText(), "1200");  // the dialog keeps the old rate
     EXPECT_EQ(TakeSentLines(), QList<QByteArray>{" B H 2 "}); // alone: nothing settles it
     EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
 
@@ -230,6 +230,7 @@ TEST_F(TerminalTest, ALineTypedAfterATimeOutShowsItsOwnReply) {
     TakeSentLines();
     Enter("#2");
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "1002"; }, 6000));
+    // The model query that timed out is not asked again: the typed line is all that goes.
     EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"#2"});
     // The next line goes out at once, with the "VER" that settles it.
     TakeSentLines();

@@ -43,8 +43,9 @@ TEST_F(WaitsTest, ModelQueryTakesOnlyTheSecondReply) {
     // Each query is the second of a pair that learns the model text again.
     EXPECT_EQ(QueryDriverModel(), ModelQuery::Answered);
     EXPECT_EQ(mdlGeneral->LastReply(), "QWC50A_C3");
+    // Either take clears both views: the wire is read before the asked lines are taken.
+    EXPECT_EQ(driver->receivedLines(), (QList<QByteArray>{"VER", "VER", "VER", "VER"}));
     EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER", "VER", "VER"}));
 
     // A driver that answers the first "VER" only gives no answer.
     int seen = 0;
