@@ -97,9 +97,17 @@ bool Exchange::Start(const Progress& progress) {
     axis_ = mdlGeneral->DesignatedAxis();
     lossesAtStart_ = mdlGeneral->LineLosses();
     portError_.clear();
+    writes_ = nullptr;
     running_ = true;
     if (transfer_) lineHolder = this;
     return ShowProgress(progress);
+}
+
+bool Exchange::StartWrites(const Progress& progress, WriteRun& run) {
+    if (!Start(progress)) return false;
+    run.Clear();
+    writes_ = &run;
+    return true;
 }
 
 bool Exchange::ShowProgress(const Progress& progress) {
@@ -256,9 +264,12 @@ void Exchange::EndWith(End end, std::optional<Report> report) {
     if (end == End::SendFailed) told = sendFailed;
     if (end == End::NotAnswered) told = notAnswered;
     if (end == End::Failed && report) told = report;
-    const QString cutShort = end == End::Done || !CutShort ? QString() : CutShort();
+    QString cutShort;
+    if (end != End::Done)
+        cutShort = CutShort ? CutShort() : writes_ ? writes_->CutShortMessage() : "";
     Tell(told, cutShort, end == End::LineLost);
     if (OnEnd) OnEnd(end);
+    writes_ = nullptr;
 }
 
 // One box for an end: the failure's own words, and where a transfer cut short stopped. On a

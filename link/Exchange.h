@@ -81,6 +81,11 @@ public:
     // still runs is cancelled first.
     bool Start(const Progress& progress);
     bool Start() { return Start(Progress()); }
+    // Starts a write run: `run` (cleared) notes its values; a run cut short says where it stopped
+    // and what the driver refused before (WriteRun::CutShortMessage), unless CutShort says more.
+    bool StartWrites(const Progress& progress, WriteRun& run);
+    // The run of a write that runs, or that ends now (in OnEnd); nullptr for a read.
+    const WriteRun* Writes() const { return writes_; }
     // Shows the progress window for a running exchange that started without it; false, told,
     // when another transfer shows it.
     bool ShowProgress(const Progress& progress);
@@ -136,6 +141,7 @@ private:
     bool running_ = false;
     int lossesAtStart_ = 0;
     QString portError_; // the port's error of the send that failed, if one did
+    WriteRun* writes_ = nullptr;
 
     bool Sent(const std::function<void()>& send);
     bool ShowsProgress() const;

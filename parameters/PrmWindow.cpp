@@ -86,9 +86,8 @@ TPrmWindow::TPrmWindow(QWidget* owner, int rowCount, TRequestId readId)
     JoinDriveScreens(this, DriveScreenKind::List);
     exchange_.OnAnswer = [this](const QByteArray&) { ReceivePrm(mdlGeneral); };
     exchange_.OnEnd = [this](Exchange::End) { ReturnToIdle(); };
-    exchange_.Where = [this] { return readRunning_ ? RowPlace(ReadIndex) : QString(); };
+    exchange_.Where = [this] { return exchange_.Writes() ? QString() : RowPlace(ReadIndex); };
     exchange_.OnDoubt = [this] { AskAgain(); };
-    exchange_.CutShort = [this] { return writing_ ? writeRun_.CutShortMessage() : QString(); };
 }
 
 void TPrmWindow::BuildPanels() {
@@ -255,7 +254,6 @@ void TPrmWindow::StartQueryChain() {
     askedAgain_ = -1;
     PrmCount = ParameterCount();
     if (ReadSetsRowCount()) grdPrm->SetRowCount(PrmCount + 1);
-    readRunning_ = true;
     WaitTicks(*Timer1, 5);
     SendQuery("#0\r");
 }
@@ -288,7 +286,8 @@ void TPrmWindow::AskAgain() {
 }
 
 void TPrmWindow::ReceivePrm(QObject*) {
-    if (!readRunning_) return; // no read is waiting for this reply
+    // No read is waiting for this reply.
+    if (!exchange_.Running() || exchange_.Writes()) return;
     HandleReply();
 }
 
@@ -320,8 +319,7 @@ void TPrmWindow::HandleReply() {
 // However a transfer ended (its exchange has told the user of a failure), the window is put
 // back; a transfer that stops stands on its last row.
 void TPrmWindow::ReturnToIdle() {
-    readRunning_ = false;
-    if (std::exchange(writing_, false))
+    if (exchange_.Writes())
         for (int row : writeRun_.RowsNotWritten())
             MarkNotWritten(row, true);
     grdPrm->StopFollowing();
@@ -345,9 +343,7 @@ void TPrmWindow::btnSendPrmClick() {
     if (!QueryModel()) return;
     const int count = ParameterCount();
     grdPrm->SetRowCount(count + 1);
-    if (!exchange_.Start({true, true, grdPrm})) return ReturnToIdle();
-    writeRun_.Clear();
-    writing_ = true;
+    if (!exchange_.StartWrites({true, true, grdPrm}, writeRun_)) return ReturnToIdle();
     for (int row = 1; row < grdPrm->RowCount(); ++row)
         MarkNotWritten(row, false);
     if (!SendValues(count)) return;

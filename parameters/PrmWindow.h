@@ -129,12 +129,10 @@ private:
     QStringList Column(int col, int rows) const;
     // How many queries of a read are out at once: they share frames on the line.
     static constexpr int kQueriesAhead = 8;
-    bool readRunning_ = false;
-    int askedAgain_ = -1; // the parameter asked again after its answers were in doubt
+    int askedAgain_ = -1;   // the parameter asked again after its answers were in doubt
     int lossesAtStart_ = 0; // the data module's count of lost lines when the transfer began
     Exchange exchange_;     // the read's or the write's, with the axis it started for
     WriteRun writeRun_;     // what became of each value of the last write
-    bool writing_ = false;
 };
 
 // Replaces a guide pane's text with `lines`, shown from its first (name) line.

@@ -41,7 +41,6 @@ void RecordTransfer::StartRead(const Table& table) {
     readAgain_ = -1;
     selections_.clear();
     exchange_.Where = [this] { return RecordName(record_); };
-    exchange_.CutShort = nullptr;
     exchange_.OnDoubt = [this] { ReadAgain(); };
     AskAhead();
 }
@@ -129,12 +128,9 @@ void RecordTransfer::Receive(const QByteArray& reply) {
 void RecordTransfer::Write(const QByteArray& selection, const QByteArray& command, int count,
                            const std::function<QByteArray(int)>& valueOf,
                            const std::function<void(int)>& sent) {
-    if (!exchange_.Start({true, true, grid_})) return;
-    writing_ = true;
-    run_.Clear();
+    if (!exchange_.StartWrites({true, true, grid_}, run_)) return;
     exchange_.Where = nullptr;
     exchange_.OnDoubt = nullptr;
-    exchange_.CutShort = [this] { return writing_ ? run_.CutShortMessage() : QString(); };
     if (OnWriting) OnWriting(true);
     if (OnMarkNotWritten)
         for (int i = 0; i < count; ++i)
@@ -185,8 +181,7 @@ void RecordTransfer::EndWrite() {
 // the driver did not take.
 void RecordTransfer::Ended() {
     grid_->StopFollowing();
-    if (!writing_) return;
-    writing_ = false;
+    if (!exchange_.Writes()) return;
     if (OnMarkNotWritten)
         for (int record : run_.RowsNotWritten())
             OnMarkNotWritten(record, true);

@@ -48,7 +48,7 @@ public:
     void StartRead(const Table& table);
     // One reply line of the read; nothing when no read runs.
     void Receive(const QByteArray& reply);
-    bool Reading() const { return exchange_.Running() && !writing_; }
+    bool Reading() const { return exchange_.Running() && !exchange_.Writes(); }
 
     // How many records a read has out at once: one is answered while the next goes out.
     static constexpr int kRecordsAhead = 2;
@@ -76,7 +76,6 @@ private:
     ui::Timer* ticks_;
     Exchange exchange_;
     Table table_;
-    bool writing_ = false;
     WriteRun run_;
     std::deque<Ticket> selections_; // of the records asked, from the one whose answers come next
     int record_ = 0;                // the record whose answers come next

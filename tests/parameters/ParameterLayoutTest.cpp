@@ -106,12 +106,15 @@ TEST_F(ParameterLayoutTest, RepliesMoveTheSelectedRowAndTheViewCatchesUpWithoutS
     frmPrmLock->btnReadPrm->click();
     ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().contains("#150"); }, 8000));
     Pause(250);
-    // The row asked for is selected, in view, with its lock item beside it.
-    EXPECT_EQ(grid->Row(), 151);
-    EXPECT_EQ(frmPrmLock->clbPrm->ItemIndex(), 150);
+    // The row whose value is awaited (the queries go out several at a time, and the driver fell
+    // silent in the middle of them) is selected, in view, with its lock item beside it.
+    const int awaited = frmPrmLock->ReadIndex + 1;
+    EXPECT_GE(awaited, 141);
+    EXPECT_EQ(grid->Row(), awaited);
+    EXPECT_EQ(frmPrmLock->clbPrm->ItemIndex(), awaited - 1);
     EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
-    EXPECT_EQ(ItemTop(150), RowTop(150));
-    // 150 replies moved the row past about 140 rows without a scroll for each.
+    EXPECT_EQ(ItemTop(awaited - 1), RowTop(awaited - 1));
+    // Over 140 replies moved the row past about 130 rows without a scroll for each.
     EXPECT_LT(gridScrolls, 50);
     EXPECT_LT(listScrolls, 50);
     frmCommCancel->btnCancel->click();
