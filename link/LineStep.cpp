@@ -178,7 +178,7 @@ void LineStep::Advance(Ms now) {
     now_ = now;
     if (!portOpen_) return;
     if (quietNeeded_) {
-        if (now < QuietAt()) return;
+        if (now < BackInStepAt()) return;
         quietNeeded_ = false;
     }
     if (!flight_.empty() && flight_.back().kind == Frame::Kind::Continuous)
@@ -615,7 +615,7 @@ void LineStep::Tick(Ms now) {
                 FrontTimedOut();
         }
     }
-    if (quietNeeded_ && now >= QuietAt()) quietNeeded_ = false;
+    if (quietNeeded_ && now >= BackInStepAt()) quietNeeded_ = false;
 }
 
 // The driver's continuous output, and a learning pair under "*" without a scan, end once the
@@ -713,7 +713,7 @@ std::optional<LineStep::Ms> LineStep::NextDeadline() const {
     if (!flight_.empty()) {
         consider(*EndOf(flight_.front()));
     }
-    if (quietNeeded_) consider(QuietAt());
+    if (quietNeeded_) consider(BackInStepAt());
     return next;
 }
 

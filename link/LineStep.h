@@ -203,7 +203,7 @@ private:
     QByteArray scannedAxes_;
     char designation_ = '*'; // a driver starts with every axis designated
     bool portOpen_ = true;
-    bool quietNeeded_ = false; // out of step: nothing goes until the line has been quiet
+    bool quietNeeded_ = false; // out of step: nothing goes until it is back in step
     Ms now_ = 0;
     Ms lastHeard_ = 0;
     Ms lastSent_ = 0;
@@ -249,6 +249,9 @@ private:
 
     // Time.
     Ms QuietAt() const { return std::max(lastHeard_, lastSent_) + kReplyTimeMs; }
+    // Out of step, the line is back in step once it is quiet and every line sent has had the
+    // time a frame's answers may take: nothing can come any more of what went before.
+    Ms BackInStepAt() const { return std::max(QuietAt(), lastSent_ + kFrameLimitMs); }
     static std::optional<Ms> LimitOf(const Counted& question, const Frame& frame,
                                      std::size_t place);
     void ExpireQuestions();

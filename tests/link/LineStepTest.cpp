@@ -312,7 +312,7 @@ const std::vector<Road> kRoads = {
       {1200, "tick", {"unanswered q3 asked"}}}},
     // A close ends every line out and waiting; what comes after the reopen goes to no line sent
     // before it, and the line waits for its quiet.
-    {"ACloseEndsEveryLineAndTheLineWaitsForItsQuiet",
+    {"ACloseEndsEveryLineAndTheLineWaitsUntilItIsBackInStep",
      {{0, "ask 1 VER", {"send VER", "send VER q1", "send #33", "send #33"}},
       {5, "recv QWC30|QWC30|88|88", {}},
       {1005,
@@ -327,17 +327,18 @@ const std::vector<Road> kRoads = {
       {1040,
        "recv 55|QWC30|66|QWC30",
        {"unasked 55", "unasked QWC30", "unasked 66", "unasked QWC30"}},
-      {2039, "tick", {}},
-      {2040, "tick", {"send #7 q4", "send VER"}},
-      {2045, "recv 77|QWC30", {"answer q4 77 X"}}}},
+      // Back in step once the line is quiet and what went before the close has had its time.
+      {5011, "tick", {}},
+      {5012, "tick", {"send #7 q4", "send VER"}},
+      {5015, "recv 77|QWC30", {"answer q4 77 X"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
       {5, "recv QWC30|QWC30", {"answer q1 QWC30 X", "discard QWC30", "discard QWC30"}},
       {10, "failnext", {}},
       {10, "askon X 2 #5", {"fails #5 q2", "unanswered q2"}},
-      {1010, "tick", {}},
-      {1011, "askon X 3 #6", {"send X:", "send #6 q3", "send VER"}}}},
+      {4009, "tick", {}},
+      {4011, "askon X 3 #6", {"send X:", "send #6 q3", "send VER"}}}},
     // The driver's continuous output: its lines are unasked until the line is quiet; a write
     // meanwhile goes, not known.
     {"ContinuousOutputRunsUntilTheLineIsQuiet",

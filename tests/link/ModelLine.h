@@ -87,6 +87,8 @@ public:
         }
         const std::vector<char> axes = AnsweringAxes();
         addressed_[serial] = axes;
+        sentCommands_[serial] = line;
+        arrivedAt_[serial] = at;
         if (line.isEmpty()) return;
         for (const char axis : axes)
             Run(line, axis, serial, at);
@@ -162,8 +164,13 @@ private:
         return chance > 0 && std::bernoulli_distribution(chance)(random_);
     }
     Ms Delay(Ms least, Ms most) { return std::uniform_int_distribution<Ms>(least, most)(random_); }
+    // An answer may come late, but every answer comes within 3.5 s of its line (a frame's known
+    // answer within the step's limit); "VER" and "#33", which a driver answers at once, are not
+    // late themselves, only behind a late one.
     void Answer(const QByteArray& line, int serial, char axis, Ms at) {
-        if (Chance(settings_.lateChance)) at += Delay(0, settings_.lateMs);
+        const bool known = sentCommands_[serial] == "VER" || sentCommands_[serial] == "#33";
+        if (!known && Chance(settings_.lateChance))
+            at = std::min(at + Delay(0, settings_.lateMs), arrivedAt_[serial] + 3500);
         replies_[serial].push_back({axis, line});
         Queue({at, line, serial, axis});
     }
@@ -180,6 +187,8 @@ private:
     std::map<char, QByteArray> changedModels_;
     std::map<char, int> selection_;
     std::map<int, std::vector<char>> addressed_;
+    std::map<int, QByteArray> sentCommands_;
+    std::map<int, Ms> arrivedAt_;
     std::map<int, std::vector<std::pair<char, QByteArray>>> replies_;
     std::set<std::pair<int, char>> taken_;
     std::deque<Reply> output_;
