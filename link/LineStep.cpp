@@ -191,14 +191,20 @@ void LineStep::Advance(Ms now) {
 // questions wait for the output's end.
 void LineStep::SendDuringOutput() {
     std::deque<Entry> questions;
-    for (const Entry& entry : std::exchange(waiting_, {})) {
+    while (!waiting_.empty()) {
+        const Entry entry = waiting_.front();
         if (!entry.write) {
             questions.push_back(entry);
-            continue;
+            waiting_.pop_front();
+        } else if (!writes_.contains(entry.id)) {
+            SplitWrite(entry);
+        } else {
+            waiting_.pop_front();
+            writes_[entry.id].asked = true;
+            Designate(entry.axis, 0);
+            SendLine(WithoutDesignation(entry.line), 0, entry.id);
+            EndWritePart(entry.id, Action::Type::WriteUnknown, {}, 0, false);
         }
-        Designate(WriteAxes(entry.axis).front(), 0);
-        SendLine(WithoutDesignation(entry.line), 0, entry.id);
-        EmitEnd(Action::Type::WriteUnknown, entry.id, true);
     }
     waiting_ = std::move(questions);
 }
@@ -271,17 +277,22 @@ bool LineStep::OthersWait(char absentAxis) const {
     });
 }
 
+// A write goes to each axis it addresses as a part of its own: under "*", to each axis the scan
+// found, each in a frame of its own. Its parts take its place among the entries that wait.
+void LineStep::SplitWrite(const Entry& entry) {
+    const std::vector<char> axes = WriteAxes(entry.axis);
+    writes_[entry.id].parts = int(axes.size());
+    waiting_.pop_front();
+    for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
+        Entry part = entry;
+        part.axis = *axis;
+        waiting_.push_front(part);
+    }
+}
+
 bool LineStep::SendEntry(const Entry& entry) {
     if (entry.write && !writes_.contains(entry.id)) {
-        // A write under "*" goes to each axis the scan found, each in a frame of its own.
-        const std::vector<char> axes = WriteAxes(entry.axis);
-        writes_[entry.id].parts = int(axes.size());
-        waiting_.pop_front();
-        for (auto axis = axes.rbegin(); axis != axes.rend(); ++axis) {
-            Entry part = entry;
-            part.axis = *axis;
-            waiting_.push_front(part);
-        }
+        SplitWrite(entry);
         return true;
     }
     const char axis = TargetOf(entry);
@@ -569,7 +580,9 @@ void LineStep::CloseLearn() {
     const char letter = counting && heard.size() == 4 && heard[2] == heard[3]
                             ? LetterOfCode(heard[2])
                             : 0;
-    const bool agree = heard.size() == expected && first == heard[1] && (!counting || letter);
+    // One driver answered the pair alike: the asker has its answer, though it may teach nothing.
+    const bool agree =
+        heard.size() == expected && first == heard[1] && (!counting || heard[2] == heard[3]);
     const int asker = learn.asker ? learn.asker->id : 0;
     if (agree && asker != 0) {
         Emit(Action::Type::Answer, asker, first);
@@ -580,7 +593,7 @@ void LineStep::CloseLearn() {
     // Lines that taught nothing went to nobody.
     for (const QByteArray& line : learn.heard)
         Emit(agree ? Action::Type::Discard : Action::Type::Unasked, 0, line);
-    if (agree && Readable(first)) {
+    if (agree && Readable(first) && (!counting || letter)) {
         const char axis = counting ? letter : learn.axis;
         if (counting) starAxis_ = letter;
         modelTexts_[axis] = first;
@@ -588,7 +601,7 @@ void LineStep::CloseLearn() {
         failures_.erase(learn.axis);
         return;
     }
-    OutOfStep();
+    if (!agree) OutOfStep();
     if (!several && ++failures_[learn.axis] < 2) return;
     failures_.erase(learn.axis);
     FailWaiting(learn);
@@ -618,8 +631,9 @@ void LineStep::Tick(Ms now) {
     if (quietNeeded_ && now >= BackInStepAt()) quietNeeded_ = false;
 }
 
-// The driver's continuous output, and a learning pair under "*" without a scan, end once the
-// line has been quiet for a reply time: every answer has come then.
+// The driver's continuous output, and a learning pair under "*" without a scan, end by the
+// line's quiet, not by a count: the output once the line is back in step, the pair once the line
+// has been quiet for a reply time (every driver's answer has come then).
 bool LineStep::ClosedByQuiet(const Frame& frame) const {
     return frame.kind == Frame::Kind::Continuous ||
            (frame.kind == Frame::Kind::Learn && frame.axis == '*');
@@ -629,7 +643,9 @@ bool LineStep::ClosedByQuiet(const Frame& frame) const {
 // learning pair once both its answers have come, at its limit at the latest).
 std::optional<LineStep::Ms> LineStep::EndOf(const Frame& front) const {
     const Ms limit = front.frontAt + kFrameLimitMs;
-    if (front.kind == Frame::Kind::Continuous) return QuietAt();
+    // A refusal of the output's command may come late: the output ends once the line is back
+    // in step.
+    if (front.kind == Frame::Kind::Continuous) return BackInStepAt();
     if (!ClosedByQuiet(front) || front.heard.size() < 2) return limit;
     return std::min(QuietAt(), limit);
 }
@@ -815,6 +831,12 @@ void LineStep::PortOpened(Ms now, bool sameLine, bool sameDevice) {
         quietNeeded_ = false;
     }
     if (sameLine) return;
+    if (sameDevice) {
+        // At another rate the first lines may be the garbled rest of what went before: the line
+        // waits for a reply time's quiet from its opening.
+        lastHeard_ = now;
+        OutOfStep();
+    }
     modelTexts_.clear();
     starAxis_ = 0;
     absent_.clear();

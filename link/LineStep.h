@@ -121,6 +121,8 @@ public:
     void LineLost();
     // The axes that answered the last scan, in its order.
     void SetScannedAxes(const QByteArray& letters);
+    // The axes "*" stands for: those of the scan, or the one driver counted under it.
+    QByteArray AxesUnderAll() const;
 
     std::vector<Action> TakeActions() { return std::exchange(actions_, {}); }
     bool HasActions() const { return !actions_.empty(); }
@@ -220,6 +222,7 @@ private:
     bool SendNext();
     void SendDuringOutput();
     bool SendEntry(const Entry& entry);
+    void SplitWrite(const Entry& entry);
     bool SendFrame(const Entry& entry, char axis);
     void SendKnown(const Frame& frame);
     bool SendScan(const Entry& entry);
@@ -231,7 +234,6 @@ private:
     bool NeedsLearning(char axis) const;
     std::vector<std::pair<QByteArray, QByteArray>> KnownLines(char axis) const;
     std::vector<QByteArray> KnownAnswers(char axis) const;
-    QByteArray AxesUnderAll() const;
     std::vector<char> WriteAxes(char axis) const;
     char TargetOf(const Entry& entry) const;
     bool OthersWait(char absentAxis) const;

@@ -215,6 +215,8 @@ public:
     void KeepAnswer(const Ticket& ticket);
     // The axes that answered the last scan, in its order.
     void SetScannedAxes(const QByteArray& letters);
+    // "*" stands for several axes, whose questions the first of them answers.
+    bool SeveralAxesUnderAll() const { return step_.AxesUnderAll().size() > 1; }
     // Tests only: the line's step as the data module keeps it.
     const LineStep& StepForTests() const { return step_; }
     // Tests only: hears every line sent (without its CR) for a question or a write, not the

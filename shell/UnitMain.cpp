@@ -167,9 +167,10 @@ void TfrmMain::BuildTerminal() {
             ShowTerminalReply(mdlGeneral->LastReplyTooLong()
                                   ? kAnswerTooLong
                                   : ui::cp932::DecodeForDisplay(mdlGeneral->LastReply()));
-            // Under "*" the answer names the axis that gave it.
+            // Under "*" with several axes the answer names the axis that gave it.
             const char axis = mdlGeneral->LastReplyAxis();
-            if (lblAxis->text() == "*" && axis >= 'A' && axis <= 'Z')
+            if (lblAxis->text() == "*" && mdlGeneral->SeveralAxesUnderAll() && axis >= 'A' &&
+                axis <= 'Z')
                 lblReceive->setText(lblReceive->text() + QString("  (%1軸)").arg(QChar(axis)));
         },
         [this](bool asked, bool) {

@@ -331,6 +331,20 @@ const std::vector<Road> kRoads = {
       {5011, "tick", {}},
       {5012, "tick", {"send #7 q4", "send VER"}},
       {5015, "recv 77|QWC30", {"answer q4 77 X"}}}},
+    // While the driver's output runs, a write under "*" still goes to each axis, once told.
+    {"UnderAllAxesAWriteDuringOutputGoesToEachAxis",
+     {{0, "scanned XY", {}},
+      {1, "ask 1 ==", {"send X:", "send == q1", "unanswered q1 asked"}},
+      {2, "write 2 #12=5", {"send #12=5 q2", "send Y:", "send #12=5 q2", "unknown q2 asked"}}}},
+    // Reopened at another rate, the line waits for its quiet: what comes first may be the garbled
+    // rest of what went before.
+    {"ReopenedAtAnotherRateTheLineWaitsForItsQuiet",
+     {{5000, "close", {}},
+      {5010, "open other-rate", {}},
+      {5010, "ask 1 #5", {}},
+      {5020, "recv \x81?", {"unasked \x81?"}},
+      {6019, "tick", {}},
+      {6020, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
@@ -341,15 +355,17 @@ const std::vector<Road> kRoads = {
       {4011, "askon X 3 #6", {"send X:", "send #6 q3", "send VER"}}}},
     // The driver's continuous output: its lines are unasked until the line is quiet; a write
     // meanwhile goes, not known.
-    {"ContinuousOutputRunsUntilTheLineIsQuiet",
+    // A late refusal of the output's command still comes within a frame's limit of the last send.
+    {"ContinuousOutputRunsUntilTheLineIsBackInStep",
      {{0, "ask 1 ==", {"send == q1", "unanswered q1 asked"}},
       {5, "recv A", {"unasked A"}},
       {6, "recv B", {"unasked B"}},
       {7, "ask 2 #5", {}},
       {10, "write 3 .", {"send . q3", "unknown q3 asked"}},
       {12, "recv C", {"unasked C"}},
-      {1011, "tick", {}},
-      {1012, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
+      {1012, "tick", {}},
+      {4009, "tick", {}},
+      {4010, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
 };
 
 // A failing road is named by its test's name; its steps are not printed as bytes.

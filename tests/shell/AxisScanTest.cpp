@@ -50,6 +50,11 @@ TEST_F(AxisScanTest, StartupScanFindsExactlyThePresentAxes) {
     EXPECT_EQ(lines.mid(50, 2), Probes('W'));
     EXPECT_EQ(lines.last(), "*:");
     EXPECT_TRUE(messages.empty());
+    // Under "*" a typed question goes to the first axis found, and the reply says which.
+    frmMain->edtSend->setFocus();
+    Type(frmMain->edtSend, "#2\r");
+    ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "1002  (X軸)"; }));
+    EXPECT_TRUE(TakeSentLines().contains("X:"));
 }
 
 TEST_F(AxisScanTest, StartupScanOffSendsNothing) {

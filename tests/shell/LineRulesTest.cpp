@@ -43,7 +43,10 @@ TEST_F(LineRulesTest, EveryControlCharacterButTheFinalCRIsDropped) {
     mdlGeneral->SendCommand(QString("#5=2\r\n#5=3\r"), ridNone);
     ASSERT_TRUE(WaitFor(
         [this] { return WithoutModelQueries(driver->receivedBytes()).endsWith("#5=3\r"); }));
-    EXPECT_EQ(WithoutModelQueries(driver->receivedBytes()), QByteArray("X#5=1\r#5=2#5=3\r"));
+    // After the lines that count the one driver under "*" and designate it.
+    const QByteArray sent = WithoutModelQueries(driver->receivedBytes());
+    EXPECT_TRUE(sent.endsWith("\rX#5=1\r#5=2#5=3\r")) << sent.constData();
+    EXPECT_EQ(sent.count("#5="), 3);
     EXPECT_EQ(driver->parameter('A', 5), before);
 }
 
@@ -99,8 +102,10 @@ TEST_F(LineRulesTest, TextWithoutACp932CodeIsRefusedNeverSentAsAQuestionMark) {
     EXPECT_THROW(mdlGeneral->SendCommand(QString("X:#5=1😀\r"), ridTerminal), EUnsendableText);
     EXPECT_EQ(mdlGeneral->LineHolder(), idBefore);
     mdlGeneral->SendCommand(QString("'～－ｱ\r"), ridNone);
-    ASSERT_TRUE(WaitFor([this] { return !WithoutModelQueries(driver->receivedBytes()).isEmpty(); }));
-    EXPECT_EQ(WithoutModelQueries(driver->receivedBytes()), QByteArray("'\x81\x60\x81\x7c\xb1\r"));
+    ASSERT_TRUE(WaitFor(
+        [this] { return WithoutModelQueries(driver->receivedBytes()).endsWith("\xb1\r"); }));
+    EXPECT_TRUE(
+        WithoutModelQueries(driver->receivedBytes()).endsWith("\r'\x81\x60\x81\x7c\xb1\r"));
 }
 
 TEST_F(LineRulesTest, ALostLineEndsEveryExchangeAndIsReportedOnce) {

@@ -87,8 +87,9 @@ TEST_F(SerialLinkTest, LinesFromTheDriverReachTheTerminal) {
     driver->setFault(sim::Fault::CutLines, 40);
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
-    // The first question to the axis learns its model text: it is the second "VER" of the pair.
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    // The first question under "*" learns its model text: it is the second "VER" of the pair,
+    // whose axis probes count the one driver that answers.
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER", "#33", "#33"}));
 }
 
 TEST_F(SerialLinkTest, ALineArrivingInPiecesWakesTheProgramOnce) {
@@ -105,7 +106,7 @@ TEST_F(SerialLinkTest, ALineArrivingInPiecesWakesTheProgramOnce) {
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
     // A typed "VER" goes as a pair: two answers, each in two pieces, and one wake-up for each.
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"X:", "VER", "VER"}));
     EXPECT_EQ(wakeUps, 2);
     // A hang-up while the rest of a line is awaited is still seen, and told once.
     mdlGeneral->SendQuestion(QByteArray("VER\r"), ridTerminal);

@@ -114,7 +114,7 @@ TEST_F(SharedLineTest, TypedWritesGoOutAtOnce) {
     EXPECT_LT(clock.elapsed(), 500);
     // Each write goes with the model query whose known answer settles it.
     EXPECT_EQ(TakeSentLines(),
-              (QList<QByteArray>{"#12=5", "VER", "#13=6", "VER", "#14=7", "VER", "#15", "VER"}));
+              (QList<QByteArray>{"X:", "#12=5", "VER", "#13=6", "VER", "#14=7", "VER", "#15", "VER"}));
     EXPECT_EQ(driver->parameter('X', 14), 7);
 
     // A driver that answers a write: the answer shows, and the next question gets its own.

@@ -207,7 +207,7 @@ TEST_F(TerminalTest, LostDeviceAndBadRepliesNeverHang) {
     driver->setFault(sim::Fault::Silent);
     frmMain->lblReceive->setText("before");
     Enter("VER");
-    EXPECT_EQ(TakeSentLines().back(), "VER");
+    EXPECT_TRUE(TakeSentLines().contains("VER"));
     Pause(1500);
     EXPECT_EQ(frmMain->lblReceive->text(), "before");
     EXPECT_TRUE(messages.empty());

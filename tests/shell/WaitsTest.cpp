@@ -44,7 +44,9 @@ TEST_F(WaitsTest, ModelQueryTakesOnlyTheSecondReply) {
     EXPECT_EQ(QueryDriverModel(), ModelQuery::Answered);
     EXPECT_EQ(mdlGeneral->LastReply(), "QWC50A_C3");
     // Either take clears both views: the wire is read before the asked lines are taken.
-    EXPECT_EQ(driver->receivedLines(), (QList<QByteArray>{"VER", "VER", "VER", "VER"}));
+    // Under "*" the first pair counts the one driver by its axis probes, and "*" is then it.
+    EXPECT_EQ(driver->receivedLines(),
+              (QList<QByteArray>{"VER", "VER", "#33", "#33", "X:", "VER", "VER"}));
     EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
 
     // A driver that answers the first "VER" only gives no answer.
