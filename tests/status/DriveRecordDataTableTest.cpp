@@ -125,9 +125,10 @@ TEST_F(DataTableTest, LaterSeriesSizeTheTableByTheDriverType) {
     EXPECT_EQ(Grid()->RowCount(), 385);
 
     // A type that is no number is reported in the program's words and opens nothing; the digit
-    // stays.
+    // stays. (A driver that refuses every line, "VER" and the axis probe too, cannot be told from
+    // no driver: only "#40" is refused.)
     frmDataTable->Hide();
-    driver->setFault(sim::Fault::NotSupported);
+    driver->refuse("#40");
     frmMain->btnPopupDataTable->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ドライバの種別(#40)を読み取れませんでした。\n応答: E-S");
@@ -218,9 +219,8 @@ TEST_F(StaleDriverTypeTest, NoAnswerRoadHandlesTheWholeTable) {
     driver->setFault(sim::Fault::None);
     driver->setParameter('X', 40, 0); // the driver now on the line has the large table
     EXPECT_EQ(frmMain->DriverTypeDigit, 1);
-    // The model query went unanswered: what waits for the silent axis ends with its frame, so the
-    // user goes on once the line is back in step.
-    ASSERT_TRUE(WaitFor([] { return mdlGeneral->StepForTests().Settled(); }));
+    // The model query went unanswered: what the user does next waits for the driver's "VER"
+    // pair, asked again.
     ExpectTheWholeTable();
 }
 
@@ -470,10 +470,15 @@ TEST_F(DataTableTest, ALostLineMidWritePutsTheWindowBack) {
     FailAfter("*DTPT=9");
     frmDataTable->btnSendDataTable->click();
     ASSERT_EQ(messages.size(), 1u);
+    // The value last sent went out, but the lost line never told whether the driver took it.
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。\n"
                                 "書き込みを中止しました。最後に送った値は #DTPT[1] です。\n"
-                                "それより後の値は送っていません。");
+                                "それより後の値は送っていません。\n"
+                                "書き込まれたことを確かめられなかった値が 1 件あります: #DTPT[1]\n"
+                                "これらの値は赤で示しています。");
     EXPECT_EQ(messages[0].caption, "ｴﾗ-");
+    EXPECT_EQ(Grid()->CellTextColor(1, 2), kRed);
+    EXPECT_EQ(Grid()->CellTextColor(1, 300), kBlack);
     EXPECT_FALSE(frmCommCancel->isVisible());
     EXPECT_TRUE(frmDataTable->btnReadDataTable->isEnabled());
     EXPECT_TRUE(frmDataTable->btnSendDataTable->isEnabled());

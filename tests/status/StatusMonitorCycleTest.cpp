@@ -97,7 +97,8 @@ TEST_F(RunningMonitorTest, TypedLineGoesOutInPlaceOfTheNextPoll) {
     const QString rate = frmMain->Label5->text();
     TakeSentLines();
     Type(frmMain->edtSend, "VER\r");
-    ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
+    // Under "*" the terminal may name the axis that answered after the answer.
+    ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text().startsWith("QWC50A_C3"); }));
     EXPECT_EQ(monitor->PollStep, -1);
     EXPECT_EQ(frmStat->PollStep, -1);
     EXPECT_EQ(LinesFrom("VER").size(), 1); // nothing polled after it until the restart
@@ -111,7 +112,7 @@ TEST_F(RunningMonitorTest, TypedLineGoesOutInPlaceOfTheNextPoll) {
         frmMain->lblReceive->clear();
         frmMain->edtSend->setText(plain);
         Type(frmMain->edtSend, "\r");
-        ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "E-S"; })) << plain;
+        ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text().startsWith("E-S"); })) << plain;
     }
     EXPECT_EQ(frmMain->Label5->text(), rate);
 }
@@ -120,7 +121,7 @@ TEST_F(RunningMonitorTest, TypedRateChangeSwitchesThePort) {
     const int baudIndex = frmSetup->cmbBaudrate->ItemIndex();
     Type(frmMain->edtSend, "BH 2\r");
     ASSERT_TRUE(WaitFor([] { return frmMain->Label5->text() == "38400"; }));
-    EXPECT_TRUE(driver->receivedLines().contains("BH 2")); // sent with its blank
+    EXPECT_TRUE(WaitForLine("BH 2")); // sent with its blank
     EXPECT_EQ(mdlGeneral->PortForTests().BaudRate, 38400);
     EXPECT_EQ(driver->inputSpeed(), static_cast<speed_t>(B38400));
     EXPECT_EQ(frmSetup->cmbBaudrate->ItemIndex(), baudIndex);
