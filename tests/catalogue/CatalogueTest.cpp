@@ -64,9 +64,10 @@ TEST(PrmNameTablesTest, TheFirstCataloguedCodeDecides) {
 
 class LauncherTest : public AppTest {
 protected:
+    // The launcher's own questions, without the lines the line's step sends around them.
     QList<QByteArray> SentAfterLaunch() {
         frmMain->btnPopupPrm->trigger();
-        return TakeSentLines();
+        return TakeAskedLines();
     }
 };
 

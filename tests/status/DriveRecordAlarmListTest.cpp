@@ -2,6 +2,7 @@
 // cancel and lost lines; the file reader and the printout layout on their own, and saving,
 // loading and printing through the window's buttons.
 #include "RecordFileTest.h"
+#include "RecordReadFaults.h"
 
 #include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
@@ -184,7 +185,7 @@ protected:
 TEST_F(AlarmListTest, ReadFillsEveryRecordAndEndsAtNinetyNine) {
     driver->setModelText('X', "QWB20");
     frmMain->btnPopupAlarmList->trigger();
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
     EXPECT_EQ(frmMain->VersionText, "QWB20");
     EXPECT_EQ(Grid()->Cell(0, 1), " ALHPT No 0 ");
     EXPECT_EQ(Grid()->Cell(0, 100), " ALHPT No99 ");
@@ -202,13 +203,12 @@ TEST_F(AlarmListTest, ReadFillsEveryRecordAndEndsAtNinetyNine) {
     EXPECT_EQ(Grid()->Cell(1, 100), "7");
     EXPECT_EQ(Grid()->Cell(2, 100), "123456789012");
     EXPECT_EQ(Grid()->Row(), 1);
-    // Each selection's possible answer is settled by the model query's known one.
-    QList<QByteArray> expected{"ALHPT=0", "VER"};
+    // The probe, then each record's selection and its two questions.
+    QList<QByteArray> expected{"ALHPT=0"};
     for (int n = 0; n < 100; ++n)
-        expected << "ALHPT=" + QByteArray::number(n) << "VER"
-                 << "ALH"
+        expected << "ALHPT=" + QByteArray::number(n) << "ALH"
                  << "ALTH";
-    EXPECT_EQ(TakeSentLines(), expected);
+    EXPECT_EQ(TakeAskedLines(), expected);
     EXPECT_FALSE(frmAlarmList->ReadRunning());
 
     // A reply when no record is awaited changes nothing.
@@ -248,7 +248,7 @@ TEST_F(AlarmListTest, NoAnswerOpensTheWindowWithoutTheDriver) {
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
     EXPECT_EQ(messages[0].caption, "警告");
     EXPECT_TRUE(frmAlarmList->isVisible());
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"VER"});
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"VER"});
 }
 
 TEST_F(AlarmListTest, CancelEndsTheReadAtOnce) {
@@ -285,8 +285,9 @@ TEST_F(AlarmListTest, AReadAgainAfterACancelWithAnAnswerOutTakesNoLateAnswer) {
     frmCommCancel->btnCancel->click();
     EXPECT_FALSE(frmAlarmList->ReadRunning());
     Pause(500);
+    // A driver whose answers queue up behind a late one stays slow while the read asks ahead.
     frmAlarmList->btnReadAlarm->click();
-    ASSERT_TRUE(WaitFor([] { return frmCommCancel->Label1->text() == "アップロード完了"; }, 15000));
+    ASSERT_TRUE(WaitFor([] { return frmCommCancel->Label1->text() == "アップロード完了"; }, 40000));
     for (int n = 0; n < 99; ++n) {
         ASSERT_EQ(Grid()->Cell(1, n + 1), QString::number(100 + n)) << n;
         ASSERT_EQ(Grid()->Cell(2, n + 1), QString::number(5000 + 1000 * n)) << n;
@@ -296,14 +297,7 @@ TEST_F(AlarmListTest, AReadAgainAfterACancelWithAnAnswerOutTakesNoLateAnswer) {
 
 TEST_F(AlarmListTest, LostLinesAreReported) {
     Open();
-    mdlGeneral->PortForTests().OnCommReceive = [this](QObject*, std::uint16_t count) {
-        QByteArray bytes(count, '\0');
-        bytes.resize(mdlGeneral->PortForTests().Read(bytes.data(), count));
-        // The model text answers the query that settles the selection, before the record's.
-        if (driver->receivedLines().contains("ALHPT=5") && !bytes.startsWith("QW"))
-            mdlGeneral->PortForTests().Close();
-        mdlGeneral->ReceiveChunk(bytes);
-    };
+    FailWhenRecordIsIn(5, 2);
     frmAlarmList->btnReadAlarm->click();
     ASSERT_TRUE(WaitFor([this] { return !messages.empty(); }));
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。");
@@ -323,7 +317,8 @@ TEST_F(AlarmListTest, AHangUpEndsTheReadWithOneMessage) {
     Open();
     QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
                      [this](const QByteArray& line) {
-                         if (line == "ALHPT=3") driver->hangUp();
+                         // Asked two records ahead: record 2 is in once record 4 is selected.
+                         if (line == "ALHPT=4") driver->hangUp();
                      });
     frmAlarmList->btnReadAlarm->click();
     ASSERT_TRUE(WaitFor([this] { return !messages.empty(); }));

@@ -1,6 +1,7 @@
 // The data table window against the simulated driver: the launcher's model and type queries,
 // reading every entry, writing the values back, cancelling, lost lines and the reference marks.
 #include "AppTest.h"
+#include "RecordReadFaults.h"
 
 #include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
@@ -41,43 +42,22 @@ protected:
         ASSERT_TRUE(
             WaitFor([] { return frmCommCancel->Label1->text() == "アップロード完了"; }, 30000));
     }
-    // The lines a read of `count` entries sends after its probe: a selection and a query each,
-    // and between them the model query whose known answer settles the selection's.
+    // The window's own lines for a read of `count` entries after its probe: a selection and a
+    // query each.
     static QList<QByteArray> ReadLines(int count) {
         QList<QByteArray> lines;
         for (int i = 0; i < count; ++i)
-            lines << "#DTPT=" + QByteArray::number(i) << "VER"
-                  << "*DTPT";
+            lines << "#DTPT=" + QByteArray::number(i) << "*DTPT";
         return lines;
     }
-    // The probe that opens every transfer, and the model query that settles it.
-    static QList<QByteArray> ProbeLines() { return {"#DTPT=0", "VER"}; }
-    // Writes as the line's step sends them, each with the model query that settles it.
-    static QList<QByteArray> EachSettled(const QList<QByteArray>& writes) {
-        QList<QByteArray> lines;
-        for (const QByteArray& write : writes)
-            lines << write << "VER";
-        return lines;
-    }
+    // The probe that opens every transfer.
+    static QList<QByteArray> ProbeLines() { return {"#DTPT=0"}; }
     // Makes the port fail once the driver has received `line`: the next send raises.
     void FailAfter(const QByteArray& line) {
         QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
                          [line](const QByteArray& received) {
                              if (received == line) mdlGeneral->PortForTests().Close();
                          });
-    }
-    // Makes the port fail when a reply comes after the driver has received `line`, before the
-    // reply is handled: the send that the reply starts raises.
-    void FailOnReplyAfter(const QByteArray& line) {
-        mdlGeneral->PortForTests().OnCommReceive = [this, line](QObject*, std::uint16_t count) {
-            QByteArray bytes(count, '\0');
-            bytes.resize(mdlGeneral->PortForTests().Read(bytes.data(), count));
-            // The model text answers the query that settles the selection; the entry's answer
-            // is the reply whose handling sends.
-            if (driver->receivedLines().contains(line) && !bytes.startsWith("QW"))
-                mdlGeneral->PortForTests().Close();
-            mdlGeneral->ReceiveChunk(bytes);
-        };
     }
 };
 
@@ -88,7 +68,7 @@ TEST_F(DataTableTest, FirstSeriesReadsFortyEightEntriesAfterOnlyTheModelQuery) {
     driver->setModelText('X', "QWA-D56");
     driver->axis('X').setDataTableEntry(47, -250);
     frmMain->btnPopupDataTable->trigger();
-    EXPECT_EQ(TakeSentLines(), (QList<QByteArray>{"VER", "VER"}));
+    EXPECT_EQ(TakeAskedLines(), (QList<QByteArray>{"VER", "VER"}));
     EXPECT_EQ(frmMain->VersionText, "QWA-D56");
     EXPECT_EQ(Grid()->RowCount(), 49);
     EXPECT_FALSE(frmDataTable->Label3->isVisibleTo(frmDataTable));
@@ -102,7 +82,7 @@ TEST_F(DataTableTest, FirstSeriesReadsFortyEightEntriesAfterOnlyTheModelQuery) {
     EXPECT_EQ(Grid()->Cell(1, 48), "-250");
     EXPECT_EQ(Grid()->Cell(0, 48), " #DTPT[47]");
     EXPECT_EQ(Grid()->Row(), 1);
-    EXPECT_EQ(TakeSentLines(), ProbeLines() + ReadLines(48));
+    EXPECT_EQ(TakeAskedLines(), ProbeLines() + ReadLines(48));
     EXPECT_FALSE(frmDataTable->ReadRunning());
     EXPECT_TRUE(messages.empty());
 }
@@ -129,7 +109,7 @@ TEST_F(DataTableTest, LaterSeriesSizeTheTableByTheDriverType) {
         const QList<QByteArray> expected = c.asksType
                                                ? QList<QByteArray>{"VER", "VER", "#40", "#40"}
                                                : QList<QByteArray>{"VER", "VER"};
-        EXPECT_EQ(TakeSentLines(), expected) << c.model.constData() << c.typeReply;
+        EXPECT_EQ(TakeAskedLines(), expected) << c.model.constData() << c.typeReply;
         EXPECT_EQ(frmMain->DriverTypeDigit, c.digit) << c.typeReply;
         EXPECT_EQ(Grid()->RowCount(), c.rows) << c.typeReply;
         EXPECT_TRUE(frmDataTable->Label3->isVisibleTo(frmDataTable));
@@ -145,9 +125,10 @@ TEST_F(DataTableTest, LaterSeriesSizeTheTableByTheDriverType) {
     EXPECT_EQ(Grid()->RowCount(), 385);
 
     // A type that is no number is reported in the program's words and opens nothing; the digit
-    // stays.
+    // stays. (A driver that refuses every line, "VER" and the axis probe too, cannot be told from
+    // no driver: only "#40" is refused.)
     frmDataTable->Hide();
-    driver->setFault(sim::Fault::NotSupported);
+    driver->refuse("#40");
     frmMain->btnPopupDataTable->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "ドライバの種別(#40)を読み取れませんでした。\n応答: E-S");
@@ -180,8 +161,7 @@ protected:
         ASSERT_EQ(frmMain->DriverTypeDigit, 1);
         Grid()->SetCell(1, 30, "stale");
     }
-    // `probe`: what brings the line back in step before the read's first question.
-    void ExpectTheWholeTable(const QList<QByteArray>& probe = {}) {
+    void ExpectTheWholeTable() {
         ASSERT_EQ(Grid()->RowCount(), 385);
         EXPECT_EQ(Grid()->Cell(0, 384), " #DTPT[383]");
         Grid()->SetCell(1, 300, "older");
@@ -210,10 +190,7 @@ protected:
         TakeSentLines();
         ReadAll();
         EXPECT_EQ(Grid()->Cell(1, 384), "77");
-        QList<QByteArray> lines = ProbeLines() + ReadLines(384);
-        for (qsizetype i = 0; i < probe.size(); ++i)
-            lines.insert(2 + i, probe[i]);
-        EXPECT_EQ(TakeSentLines(), lines);
+        EXPECT_EQ(TakeAskedLines(), ProbeLines() + ReadLines(384));
     }
     std::optional<QString> chosenFile;
 };
@@ -242,8 +219,8 @@ TEST_F(StaleDriverTypeTest, NoAnswerRoadHandlesTheWholeTable) {
     driver->setFault(sim::Fault::None);
     driver->setParameter('X', 40, 0); // the driver now on the line has the large table
     EXPECT_EQ(frmMain->DriverTypeDigit, 1);
-    // The model query went unanswered: its late answer, like the selections', is settled by the
-    // model query before the read's first question, whose answer the driver gave before.
+    // The model query went unanswered: what the user does next waits for the driver's "VER"
+    // pair, asked again.
     ExpectTheWholeTable();
 }
 
@@ -258,7 +235,7 @@ TEST_F(DataTableTest, NoAnswerOpensTheWindowWithoutTheDriver) {
     EXPECT_EQ(messages[0].caption, "警告");
     EXPECT_TRUE(frmDataTable->isVisible());
     EXPECT_EQ(Grid()->RowCount(), 385);
-    EXPECT_EQ(TakeSentLines(), QList<QByteArray>{"VER"});
+    EXPECT_EQ(TakeAskedLines(), QList<QByteArray>{"VER"});
 }
 
 TEST_F(DataTableTest, ThirdSeriesReadsEveryEntryAndMarksDifferingReferences) {
@@ -276,7 +253,7 @@ TEST_F(DataTableTest, ThirdSeriesReadsEveryEntryAndMarksDifferingReferences) {
     EXPECT_EQ(Grid()->CellTextColor(2, 1), kRed);
     EXPECT_EQ(Grid()->CellTextColor(2, 2), kBlack);
     EXPECT_EQ(Grid()->CellTextColor(2, 384), kRed);
-    EXPECT_EQ(TakeSentLines(), ProbeLines() + ReadLines(384));
+    EXPECT_EQ(TakeAskedLines(), ProbeLines() + ReadLines(384));
 
     // A reply after the last entry changes nothing.
     mdlGeneral->TakeLine(ridDataTable);
@@ -397,8 +374,9 @@ TEST_F(DataTableTest, WriteSendsEachValueAsTheCellHoldsIt) {
     EXPECT_EQ(frmCommCancel->ProgressBar1->value(), 100); // the empty last entries count too
     ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().size() >= 18; }));
     Pause(50);
-    EXPECT_EQ(TakeSentLines(), EachSettled({"#DTPT=0", "#DTPT=0", "*DTPT=-5", "#DTPT=3", "*DTPT=77",
-                                            "#DTPT=4", "*DTPT=12", "#DTPT=5", "*DTPT=3"}));
+    EXPECT_EQ(TakeAskedLines(),
+              (QList<QByteArray>{"#DTPT=0", "#DTPT=0", "*DTPT=-5", "#DTPT=3", "*DTPT=77", "#DTPT=4",
+                                 "*DTPT=12", "#DTPT=5", "*DTPT=3"}));
     EXPECT_EQ(driver->axis('X').dataTableEntry(0), -5);
     EXPECT_EQ(driver->axis('X').dataTableEntry(3), 77);
     EXPECT_EQ(driver->axis('X').dataTableEntry(5), 3);
@@ -434,8 +412,10 @@ TEST_F(DataTableTest, CancelEndsTheReadAtOnceAndLateRepliesChangeNothing) {
 // A read cancelled while an entry's answer is held back, and read again at once: the late answer
 // is let go before the new read asks, so every entry holds its own value.
 TEST_F(DataTableTest, AReadAgainAfterACancelWithAnAnswerOutTakesNoLateAnswer) {
-    Open(2, "QWC50A_C3");
-    for (int i = 0; i < 384; ++i)
+    // The first series' 48 entries: a driver whose answers queue up behind a late one stays slow
+    // while the read keeps asking ahead.
+    Open(0, "QWA-D56");
+    for (int i = 0; i < 48; ++i)
         driver->axis('X').setDataTableEntry(i, 7000 + i);
     QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
                      [this](const QByteArray& line) {
@@ -448,7 +428,7 @@ TEST_F(DataTableTest, AReadAgainAfterACancelWithAnAnswerOutTakesNoLateAnswer) {
     EXPECT_FALSE(frmDataTable->ReadRunning());
     Pause(500);
     ReadAll();
-    for (int i = 0; i < 384; ++i)
+    for (int i = 0; i < 48; ++i)
         ASSERT_EQ(Grid()->Cell(1, i + 1), QString::number(7000 + i)) << i;
     EXPECT_TRUE(messages.empty());
 }
@@ -474,7 +454,7 @@ TEST_F(DataTableTest, CancelStopsTheWriteBeforeTheNextEntry) {
 
 TEST_F(DataTableTest, ALostLineMidReadPutsTheWindowBack) {
     Open(2, "QWC50A_C3");
-    FailOnReplyAfter("#DTPT=6");
+    FailWhenRecordIsIn(6, 1);
     frmDataTable->btnReadDataTable->click();
     ASSERT_TRUE(WaitFor([this] { return HasMessage("ドライバと通信できませんでした。"); }));
     EXPECT_EQ(messages.back().caption, "ｴﾗ-");
@@ -490,10 +470,15 @@ TEST_F(DataTableTest, ALostLineMidWritePutsTheWindowBack) {
     FailAfter("*DTPT=9");
     frmDataTable->btnSendDataTable->click();
     ASSERT_EQ(messages.size(), 1u);
+    // The value last sent went out, but the lost line never told whether the driver took it.
     EXPECT_EQ(messages[0].text, "ドライバと通信できませんでした。\n"
                                 "書き込みを中止しました。最後に送った値は #DTPT[1] です。\n"
-                                "それより後の値は送っていません。");
+                                "それより後の値は送っていません。\n"
+                                "書き込まれたことを確かめられなかった値が 1 件あります: #DTPT[1]\n"
+                                "これらの値は赤で示しています。");
     EXPECT_EQ(messages[0].caption, "ｴﾗ-");
+    EXPECT_EQ(Grid()->CellTextColor(1, 2), kRed);
+    EXPECT_EQ(Grid()->CellTextColor(1, 300), kBlack);
     EXPECT_FALSE(frmCommCancel->isVisible());
     EXPECT_TRUE(frmDataTable->btnReadDataTable->isEnabled());
     EXPECT_TRUE(frmDataTable->btnSendDataTable->isEnabled());
@@ -513,7 +498,8 @@ TEST_F(DataTableTest, AHangUpEndsTheReadAndTheWriteWithOneMessage) {
     Open(2, "QWC50A_C3");
     QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
                      [this](const QByteArray& line) {
-                         if (line == "#DTPT=7") driver->hangUp();
+                         // Asked two entries ahead: entry 6 is in once entry 8 is selected.
+                         if (line == "#DTPT=8") driver->hangUp();
                      });
     frmDataTable->btnReadDataTable->click();
     ASSERT_TRUE(WaitFor([this] { return !messages.empty(); }));

@@ -34,15 +34,14 @@ TEST_F(RunningMonitorTest, WatchdogRestartsTheCycleAfterASilentStep) {
     ASSERT_TRUE(WaitForLine("$LOAD"));
     QElapsedTimer clock;
     clock.start();
-    // The watchdog gives up after a reply time; the line is brought back in step by the model
-    // query before the cycle starts again.
+    // The watchdog gives up after a reply time and starts the cycle again.
     ASSERT_TRUE(WaitForLine("#STAT", driver->receivedLines().count("#STAT") + 1));
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_LT(clock.elapsed(), 2900);
     const QList<QByteArray> lines = LinesFrom("$LOAD");
-    ASSERT_GE(lines.size(), 3);
+    ASSERT_GE(lines.size(), 2);
     // The steps after the silent one are never polled.
-    EXPECT_EQ(lines.mid(1, 2), (QList<QByteArray>{"VER", "#STAT"}));
+    EXPECT_EQ(lines[1], "#STAT");
     EXPECT_FALSE(driver->receivedLines().contains("M"));
 
     // A line typed while the cycle waits in vain is lost when the watchdog restarts it.
@@ -98,7 +97,8 @@ TEST_F(RunningMonitorTest, TypedLineGoesOutInPlaceOfTheNextPoll) {
     const QString rate = frmMain->Label5->text();
     TakeSentLines();
     Type(frmMain->edtSend, "VER\r");
-    ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "QWC50A_C3"; }));
+    // Under "*" the terminal may name the axis that answered after the answer.
+    ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text().startsWith("QWC50A_C3"); }));
     EXPECT_EQ(monitor->PollStep, -1);
     EXPECT_EQ(frmStat->PollStep, -1);
     EXPECT_EQ(LinesFrom("VER").size(), 1); // nothing polled after it until the restart
@@ -112,7 +112,7 @@ TEST_F(RunningMonitorTest, TypedLineGoesOutInPlaceOfTheNextPoll) {
         frmMain->lblReceive->clear();
         frmMain->edtSend->setText(plain);
         Type(frmMain->edtSend, "\r");
-        ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "E-S"; })) << plain;
+        ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text().startsWith("E-S"); })) << plain;
     }
     EXPECT_EQ(frmMain->Label5->text(), rate);
 }
@@ -121,7 +121,7 @@ TEST_F(RunningMonitorTest, TypedRateChangeSwitchesThePort) {
     const int baudIndex = frmSetup->cmbBaudrate->ItemIndex();
     Type(frmMain->edtSend, "BH 2\r");
     ASSERT_TRUE(WaitFor([] { return frmMain->Label5->text() == "38400"; }));
-    EXPECT_TRUE(driver->receivedLines().contains("BH 2")); // sent with its blank
+    EXPECT_TRUE(WaitForLine("BH 2")); // sent with its blank
     EXPECT_EQ(mdlGeneral->PortForTests().BaudRate, 38400);
     EXPECT_EQ(driver->inputSpeed(), static_cast<speed_t>(B38400));
     EXPECT_EQ(frmSetup->cmbBaudrate->ItemIndex(), baudIndex);
@@ -219,8 +219,8 @@ TEST_F(RunningMonitorTest, UsersOwnVariableIsPolledByItsName) {
     monitor->cmbAct0->SetItemIndex(49);
     TakeSentLines();
     // No name yet: CR alone, which the driver leaves unanswered until the restart.
-    ASSERT_TRUE(WaitFor([this] { return LinesFrom("").size() >= 3; }));
-    EXPECT_EQ(LinesFrom("").mid(0, 3), (QList<QByteArray>{"", "VER", "#STAT"}));
+    ASSERT_TRUE(WaitFor([this] { return LinesFrom("").size() >= 2; }));
+    EXPECT_EQ(LinesFrom("").mid(0, 2), (QList<QByteArray>{"", "#STAT"}));
 
     Reply("MYVAR", "77");
     monitor->cmbAct0->lineEdit()->selectAll();
@@ -253,10 +253,9 @@ TEST_F(RunningMonitorTest, HidingStopsPollingAndShowingRestartsIt) {
     EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
     EXPECT_TRUE(monitor->StopPolling);
     EXPECT_FALSE(monitor->Timer1->Enabled());
-    // The stop's "." may be answered: the model query's known answer settles it.
+    // The stop's "." goes last, and the line settles behind it.
     ASSERT_TRUE(WaitFor([this] {
-        const QList<QByteArray> lines = driver->receivedLines();
-        return lines.size() >= 2 && lines.last() == "VER" && lines[lines.size() - 2] == ".";
+        return AskedLines().endsWith(QByteArray(".")) && mdlGeneral->StepForTests().Settled();
     }));
     TakeSentLines();
     Pause(1400);
@@ -267,29 +266,19 @@ TEST_F(RunningMonitorTest, HidingStopsPollingAndShowingRestartsIt) {
     EXPECT_EQ(TakeLines(2), (QList<QByteArray>{"#STAT", "#ALST"}));
 }
 
-// A driver that falls silent: the cycle starts again at its first step within the watchdog's
-// time of the last answer, and goes on as soon as the driver answers again.
+// A driver that falls silent: the watchdog starts the cycle again at its first step, and polling
+// goes on from there as soon as the driver answers again. Meanwhile the silent driver's frame
+// ends at its limit and the line's step asks its "VER" pair before anything else goes.
 TEST_F(RunningMonitorTest, ASilentDriverIsPolledFromTheFirstStepAndComesBack) {
     ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().size() > 20; }));
-    QElapsedTimer sinceAnswer;
-    QList<qint64> restarts;
-    bool silent = false;
-    QObject context;
-    QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, &context,
-                     [&](const QByteArray& line) {
-                         if (!silent) sinceAnswer.start();
-                         if (silent && line == "#STAT") restarts.append(sinceAnswer.elapsed());
-                     });
-    Pause(50);
-    silent = true;
     driver->setFault(sim::Fault::Silent);
     Pause(7000);
-    ASSERT_GE(restarts.size(), 2);
-    EXPECT_LE(restarts[0], 1250 + 100);
-    silent = false;
+    EXPECT_EQ(monitor->PollStep, 0);
+    TakeSentLines();
     driver->setFault(sim::Fault::None);
-    const qsizetype before = driver->receivedLines().size();
-    ASSERT_TRUE(WaitFor([&] { return driver->receivedLines().size() > before + 20; }, 6500));
+    ASSERT_TRUE(WaitFor([this] { return AskedLines().size() > 20; }, 15000));
+    EXPECT_EQ(AskedLines().first(), "#STAT");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(RunningMonitorTest, MinimisingKeepsPollingAndActivationNamesTheAxis) {

@@ -29,17 +29,17 @@ protected:
                                   : static_cast<TStatusMonitor*>(frmStat_QWC);
     }
 
-    // Waits until the driver has received `count` lines since the last take, and takes them.
+    // Waits until the program has asked `count` lines since the last take, and takes them: the
+    // monitors' own lines, without the lines the line's step sends around them.
     QList<QByteArray> TakeLines(int count, int timeoutMs = 10000) {
-        WaitFor([&] { return driver->receivedLines().size() >= count; }, timeoutMs);
-        return TakeSentLines().mid(0, count);
+        WaitFor([&] { return AskedLines().size() >= count; }, timeoutMs);
+        return TakeAskedLines().mid(0, count);
     }
 
-    // The lines received so far, from the first one equal to `line` (inclusive) on.
+    // The lines asked so far, from the first one equal to `line` (inclusive) on.
     QList<QByteArray> LinesFrom(const QByteArray& line) const {
-        const QList<QByteArray> lines = driver->receivedLines();
-        const qsizetype first = lines.indexOf(line);
-        return first < 0 ? QList<QByteArray>{} : lines.mid(first);
+        const qsizetype first = AskedLines().indexOf(line);
+        return first < 0 ? QList<QByteArray>{} : AskedLines().mid(first);
     }
 
     // Waits until `line` has been received `times` times.

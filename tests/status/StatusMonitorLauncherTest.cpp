@@ -68,7 +68,7 @@ TEST_F(StatusMonitorTest, SeriesAndModelChooseTheMonitor) {
         EXPECT_EQ(TakeLines(4), (QList<QByteArray>{"VER", "VER", "#STAT", qwc ? "#STAT" : "#stat"}))
             << model;
         StopStatusMonitor(); // no reply of this round may reach the next
-        WaitFor([this] { return driver->receivedLines().endsWith(QByteArray(".")); });
+        ASSERT_TRUE(WaitFor([] { return mdlGeneral->StepForTests().Settled(); }));
         TakeSentLines();
         StopProgram();
     }
@@ -320,8 +320,10 @@ TEST_F(StatusMonitorTest, UnknownModelKeepsTheStatusCommands) {
     driver->setModelText('X', "E-S");
     Reply("INSTA", "0");
     Reply("BUSAL", "0");
-    const int cycles = static_cast<int>(driver->receivedLines().count("#stat"));
-    ASSERT_TRUE(WaitForLine("#stat", cycles + 2));
+    // The frames out wait in vain for the old model text until their limit; once the line is
+    // back in step, the cycle polls the new model text and goes round once more after it.
+    TakeSentLines();
+    ASSERT_TRUE(WaitFor([this] { return LinesFrom("VER").contains("#stat"); }, 20000));
     EXPECT_EQ(frmStat->NewStatusCommands, 0);
     EXPECT_TRUE(On(frmStat->lblExtInt));
     EXPECT_TRUE(On(frmStat->lblOverCurrent));

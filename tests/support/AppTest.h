@@ -67,6 +67,8 @@ protected:
     // The lines the program sent since the last take for its questions and writes, without the
     // designations and "VER"s the line's step sends around them (each line without its CR).
     QList<QByteArray> TakeAskedLines();
+    // The same lines, left for the next take.
+    const QList<QByteArray>& AskedLines() const { return askedLines_; }
     // The lines without the model queries "VER" that the line's step sends between a write and
     // the next question (its own tests hold when they go): a window's traffic as its order goes.
     static QList<QByteArray> WithoutModelQueries(QList<QByteArray> lines);
