@@ -66,6 +66,11 @@ bool TfrmFRA::RefusedCommand() {
     return refused;
 }
 
+void TfrmFRA::WaitForRunCommands() {
+    for (const auto& [command, write] : writesOut_)
+        if (!exchange_.WaitWritten(write)) return;
+}
+
 // The run's exchange ended under it: a failed send is told here, once; a lost line has been told
 // by the line's owner.
 int TfrmFRA::RunExchangeEnded() {

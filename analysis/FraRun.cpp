@@ -96,6 +96,7 @@ void TfrmFRA::RunAnalysis(int n) {
     lossesAtRun_ = mdlGeneral->LineLosses();
     bufferFull_ = false;
     statusFailed_ = false;
+    nfstRead_ = false;
     missedFrequencies_.clear();
     if (!PassesRunChecks()) {
         RunFlag = 0;
@@ -103,14 +104,17 @@ void TfrmFRA::RunAnalysis(int n) {
     }
     PrepareRun(n);
     RunExit exit = OpenRun();
+    // Nothing of the driver has been changed before this point.
+    const bool driving = exit == RunExit::Go;
     if (exit == RunExit::Go) exit = StartDriver(n);
     if (exit == RunExit::Go) exit = SweepPoints(n);
     if (LineLostInRun()) return ReturnToIdle(n);
     // When the program ends, the driver is still stopped on the way out.
     if (ui::QuitRequested()) exit = RunExit::End;
-    if (exit == RunExit::Error || exit == RunExit::ErrorQuiet)
-        return ErrorPath(n, exit == RunExit::Error);
-    EndSequence(n);
+    if (exit == RunExit::End) return EndSequence(n);
+    if (driving) StopDriverAfterFailure();
+    if (LineLostInRun()) return ReturnToIdle(n);
+    ErrorPath(n, exit == RunExit::Error);
 }
 
 bool TfrmFRA::PassesRunChecks() {
@@ -270,15 +274,18 @@ void TfrmFRA::GiveControlsBack(int n) {
         edFreqToBuf[n]->setText(QString::number(buffer.Points[buffer.Count - 1].Freq));
 }
 
+QStringList TfrmFRA::StopCommands(bool nfst) const {
+    QStringList commands = {"/L", "S", "SINOF"};
+    if (Settings[ModeIndex].ModeId == 10) commands << "NFTOF";
+    if (Settings[ModeIndex].ModeId == 10 && nfst) commands << "NFST=" + SavedNfst;
+    commands << "VERST=0";
+    return commands;
+}
+
 void TfrmFRA::EndSequence(int n) {
     ui::ProcessPendingMessages();
     RunFlag = 0;
-    QStringList commands = {"/L", "S", "SINOF"};
-    if (Settings[ModeIndex].ModeId == 10)
-        commands << "NFTOF"
-                 << "NFST=" + SavedNfst;
-    commands << "VERST=0";
-    for (const QString& command : commands)
+    for (const QString& command : StopCommands(true))
         if (SendAndWait(command, nullptr) == -1)
             return LineLostInRun() ? ReturnToIdle(n) : ErrorPath(n, true);
     pnAnalyze->setText("内部変数取得");
@@ -311,6 +318,15 @@ void TfrmFRA::ReportRunGaps(int n) {
         list += QString(" ほか%1点").arg(missedFrequencies_.size() - kNamed);
     ui::ShowMessage("ドライバから応答がなかったため、次の周波数は測定できませんでした。\n" + list,
                     "確認", ui::MsgIcon::Information, ui::MsgButtons::Ok);
+}
+
+// The failure has been kept for its message; what the driver makes of these commands adds
+// nothing to it. A value of the notch filter that was never read is not written.
+void TfrmFRA::StopDriverAfterFailure() {
+    RunFlag = 0;
+    for (const QString& command : StopCommands(nfstRead_))
+        if (SendAndWait(command, nullptr) == -1) return;
+    WaitForRunCommands();
 }
 
 void TfrmFRA::ErrorPath(int n, bool communicationFailed) {
@@ -399,6 +415,7 @@ int TfrmFRA::PrepareNotchTest() {
     int nfst = 0;
     if (!step.Send("SVOF") || !step.QueryNumber("NFST", nfst)) return step.Result();
     SavedNfst = QString::number(nfst);
+    nfstRead_ = true;
     if (!step.Send("NFOF")) return step.Result();
     step.Send("NFTON");
     return step.Result();

@@ -228,6 +228,8 @@ private:
     int SendAndWaitOutsideRun(const QByteArray& line, QByteArray* reply);
     bool RefusedCommand();
     int RunExchangeEnded();
+    // Waits until the driver has answered or taken every command of the run sent so far.
+    void WaitForRunCommands();
     void BuildSpectrumPage();
     void BuildBottom();
     void ConnectOptionHandlers();
@@ -256,6 +258,12 @@ private:
     // The run's exits.
     void EndSequence(int n);
     void ErrorPath(int n, bool communicationFailed);
+    // The commands that stop the generator, the logging and the servo and end the notch test
+    // and the virtual mode, in their order; the notch filter value goes back when `nfst`.
+    QStringList StopCommands(bool nfst) const;
+    // A run that failed once it had begun to drive the driver stops it as its end sequence does,
+    // without the reads that follow there: only a lost line leaves the driver as it is.
+    void StopDriverAfterFailure();
     // After a lost line: the run ends quietly (the data module tells the user), keeping the
     // points measured so far.
     void ReturnToIdle(int n);
@@ -298,6 +306,7 @@ private:
     bool LineLostInRun() const;
     bool bufferFull_ = false;
     bool statusFailed_ = false;    // a status display failed and ended the run
+    bool nfstRead_ = false;        // the notch test has kept the driver's notch filter value
     QList<int> missedFrequencies_; // the frequencies whose point could not be read
     // The message naming the driver's answer that ends the run (a reply that is no number, a
     // refused command), empty when there was none.

@@ -259,10 +259,17 @@ void TfrmEdit::SendDownLoadData(QObject*) {
         memSub->clear();
         ui::ShowMessage("ダウンロード終了しました。", "ダウンロード終了", ui::MsgIcon::Information);
         return;
-    case DownloadEnd::Answered:
-        ui::ShowMessage("KASOがデータエラーを検知しました。\n再度テキストを確認してください。",
+    case DownloadEnd::Answered: {
+        // One box for this end: the driver's data error, with what it did not take and where
+        // the run stopped.
+        const QString note = exchange.CutShort();
+        exchange.CutShort = nullptr;
+        exchange.Cancel();
+        ui::ShowMessage("KASOがデータエラーを検知しました。\n再度テキストを確認してください。" +
+                            (note.isEmpty() ? QString() : '\n' + note),
                         "受信データエラー", ui::MsgIcon::Information);
-        return exchange.Cancel();
+        return;
+    }
     case DownloadEnd::Unconfirmed:
         return exchange.Fail(Exchange::Quiet());
     case DownloadEnd::TooLong:

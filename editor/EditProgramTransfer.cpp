@@ -431,6 +431,7 @@ void TfrmEdit::StartProgramUpload() {
     }
     // With another transfer showing the progress window, nothing is opened or sent (the user
     // has been told).
+    programUpload_->CutShort = [this] { return ProgramUploadStopNote(); };
     if (!programUpload_->Start({true, false, nullptr})) return;
 
     const int slot = TakeFreeSlot();
@@ -453,6 +454,7 @@ void TfrmEdit::ReceiveProgramLine() {
     const std::optional<QString> row = editor::KeptReply(line);
     if (!row) {
         ui::ShowWarning(editor::UnkeptReplyMessage(line, memUploadData->LineCount() + 1), "警告");
+        programUpload_->CutShort = nullptr; // the message has said where it stopped
         return programUpload_->Cancel();
     }
     memUploadData->AddLine(*row);
@@ -474,6 +476,14 @@ void TfrmEdit::ScrollUploadTable() {
     memUploadData->ensureCursorVisible();
     SetPanelText(0,
                  QString("%1:  %2 ").arg(memUploadData->Row() + 1).arg(memUploadData->Col() + 1));
+}
+
+QString TfrmEdit::ProgramUploadStopNote() const {
+    if (frmCommCancel->CancelRequested || !isVisible() || ui::QuitRequested()) return {};
+    const int rows = memUploadData->LineCount();
+    const QString stopped = QString("ｱｯﾌﾟﾛｰﾄﾞは%1行目の前で終えました。").arg(rows + 1);
+    if (rows == 0) return stopped + "文書には行が入っていません。";
+    return stopped + QString("文書には%1行目までの行だけが入っています。").arg(rows);
 }
 
 // However the upload ended (its exchange has let go of the line and told the user of a failure).

@@ -234,6 +234,9 @@ private:
     void StartProgramUpload();
     void ReceiveProgramLine();
     void EndProgramUpload(bool completed);
+    // Where an upload cut short stopped and what its document holds; nothing when the user
+    // ended it (its cancel, the editor closed), which keeps the rows so far without a word.
+    QString ProgramUploadStopNote() const;
     void ShowUploadedText(const QString& text, bool caretOnLastLine);
     void ScrollUploadTable();
     // A row of a download that was refused or failed, in the reply pane: where the row stands in

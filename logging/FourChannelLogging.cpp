@@ -326,7 +326,7 @@ void TFourChannelLogging::cmbLogTimeChange() {
                         "警告");
         return;
     }
-    SendAndWait(PeriodChangeCommand());
+    SendPeriodChange(PeriodChangeCommand());
     ComputeSpans();
 }
 

@@ -6,9 +6,11 @@
 #include "shell/UnitMain.h"
 #include "ui/CarriedText.h"
 #include "ui/Codec.h"
+#include "ui/Dialogs.h"
 #include "ui/DpiScaling.h"
 #include "ui/Widgets.h"
 
+#include <QEvent>
 #include <QGroupBox>
 
 namespace {
@@ -16,11 +18,38 @@ namespace {
 const QColor kOlive(128, 128, 0);
 const QColor kTeal(0, 128, 128);
 
+// Notes the item a box shows whenever the user begins to change it (a press, a key, the wheel):
+// the item the box showed before the user's pick.
+class PickStart : public QObject {
+public:
+    PickStart(QComboBox* box, int& before) : QObject(box), box_(box), before_(before) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel)
+            before_ = box_->currentIndex();
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+    int& before_;
+};
+
+// A line the driver refused, and its answer, as a message names them.
+QString RefusedLine(const QByteArray& line, const Ticket& write) {
+    return QString("%1 (%2)").arg(CleanLineField(ui::cp932::Decode(line)),
+                                  ui::ReceivedText(write->answer.left(LineStep::kLongestReply)));
+}
+
 } // namespace
 
 TLoggingWindow::TLoggingWindow(QWidget* owner, TRequestId readBackId)
     : ui::Form(owner), Screen(new ui::PaintBox(this)), TimerProgress(new ui::Timer(100, this)),
-      liveUpdate_(new QTimer(this)), exchange_(this, readBackId, /*endsWithWindow=*/false) {
+      liveUpdate_(new QTimer(this)), exchange_(this, readBackId) {
     // Live drawing reaches the screen at most every 40 ms, and only where it drew.
     liveUpdate_->setSingleShot(true);
     liveUpdate_->setInterval(40);
@@ -71,6 +100,8 @@ void TLoggingWindow::FinishCreation() {
     PlotLeft = shpCanvasLeft->Left();
     PlotHeight = shpCanvasLeft->Height();
     PlotWidth = shpCanvasRight->Left() - shpCanvasLeft->Left();
+    periodBeforePick_ = cmbLogTime->currentIndex();
+    new PickStart(cmbLogTime, periodBeforePick_);
 }
 
 void TLoggingWindow::ShowReadout(QLabel* label, const QString& text) {
@@ -93,6 +124,21 @@ void TLoggingWindow::SendAndWait(const QByteArray& line) {
 
 void TLoggingWindow::SendAndWait(const QString& line) {
     SendAndWait(LineBytes(line));
+}
+
+void TLoggingWindow::SendPeriodChange(const QByteArray& line) {
+    const int picked = cmbLogTime->currentIndex();
+    const int kept = periodBeforePick_;
+    const Ticket write =
+        exchange_.Running() ? exchange_.Send(line) : mdlGeneral->SendWrite(line, ridNone);
+    if (!write) return; // the run has ended, told
+    WaitForAnswer(write);
+    if (!write->Refused()) return;
+    // A later pick made meanwhile stays.
+    if (cmbLogTime->currentIndex() == picked) cmbLogTime->SetItemIndex(kept);
+    ui::ShowWarning("ドライバがデータ取込周期の変更を受け付けませんでした: " +
+                        RefusedLine(line, write) + "\nデータ取込周期は変わっていません。",
+                    "警告");
 }
 
 QString TLoggingWindow::LineField(QComboBox* box) {
@@ -183,10 +229,8 @@ bool TLoggingWindow::SetUpRefused() {
     for (const auto& [line, write] : runWrites_) {
         if (!write->Refused()) continue;
         exchange_.Fail(Exchange::Report{
-            QString("ドライバがロギングの設定を受け付けませんでした: %1 (%2)\n"
-                    "記録を読み出さずに終了しました。")
-                .arg(CleanLineField(ui::cp932::Decode(line)),
-                     ui::ReceivedText(write->answer.left(LineStep::kLongestReply))),
+            "ドライバがロギングの設定を受け付けませんでした: " + RefusedLine(line, write) +
+                "\n記録を読み出さずに終了しました。",
             "警告"});
         return true;
     }
@@ -209,10 +253,6 @@ void TLoggingWindow::ReceiveLogData(QObject* sender) {
 // A hidden window's request has a reply time: nobody is there to wait for it.
 void TLoggingWindow::SendReadRequest(const QByteArray& line) {
     exchange_.Ask(line, isVisible() ? TmdlGeneral::kNoReplyLimit : TmdlGeneral::kReplyLimitMs);
-}
-
-void TLoggingWindow::FormHide() {
-    if (mdlGeneral && mdlGeneral->QuestionPending(ReadBackId())) ReturnToIdle();
 }
 
 void TLoggingWindow::EndReadBack() {

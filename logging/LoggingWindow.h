@@ -1,8 +1,9 @@
 // What every logging window shares: RUN and STOP, the set-up sent to the driver and the progress
 // line while the driver records, the read-back of the recorded buffer one value per request with
 // its reply time-out, the end of a read-back in both modes, the return to idle (also when the
-// line is lost), the live drawing put on screen by the part of the plot it changed, and the
-// variable boxes whose text goes on the line as one upper-case field.
+// line is lost or the window goes), the period change that counts once the driver has taken it,
+// the live drawing put on screen by the part of the plot it changed, and the variable boxes
+// whose text goes on the line as one upper-case field.
 #pragma once
 
 #include "LogControls.h"
@@ -61,9 +62,6 @@ public:
     void TimerProgressTimer();
     // With the window as sender it starts the read-back, else it takes one reply.
     void ReceiveLogData(QObject* sender);
-    // A read-back that waits for its reply ends when the window goes from the screen: hidden,
-    // it would hold the line for every other screen.
-    void FormHide() override;
 
 protected:
     // The checks of RUN with their messages; false refuses the run.
@@ -100,6 +98,10 @@ protected:
 
     void SendAndWait(const QByteArray& line);
     void SendAndWait(const QString& line);
+    // A new period goes to the driver at once, during a run too, and waits for the driver's word
+    // on it: a refusal is told, and the period box shows again the period the driver kept. The
+    // caller then takes the spans from the box.
+    void SendPeriodChange(const QByteArray& line);
     // A read request under the window's id. The read-back has no reply time-out while the window
     // shows: a late reply is its reply, and STOP ends the wait.
     void SendReadRequest(const QByteArray& line);
@@ -133,10 +135,11 @@ private:
     QTimer* liveUpdate_;
     QRect liveDirty_;
     // From RUN to the end of the read-back: the run's writes and requests go to the axis
-    // designated at RUN. A hidden window's request that runs out of time ends it quietly. The
-    // window's own hide rule (FormHide) ends a read-back that waits for its answer; a recording
-    // goes on while the window is hidden, so hiding alone does not end the exchange.
+    // designated at RUN. Closing or hiding the window ends the run quietly, in its progress wait
+    // too: nobody would see its read-back, which would hold the line for every other screen.
+    // The driver's recording may go on.
     Exchange exchange_;
     std::vector<std::pair<QByteArray, Ticket>> runWrites_; // the lines the run wrote
     bool firstAnswer_ = false;                             // the read-back's first is to come
+    int periodBeforePick_ = -1; // the period box's item when the user last began to change it
 };

@@ -267,8 +267,9 @@ void TfrmLogging::cmbLogTimeChange() {
         ui::ShowWarning("ﾃﾞｰﾀ取込周期の設定が不正です。\n1～255の範囲で設定してください。", "警告");
         return;
     }
-    SendAndWait("#$DFFA=" + text + "\r");
+    // The write moves the driver's place in the buffer during a read-back, taken or not.
     placeMoved_ = true;
+    SendPeriodChange(LineBytes("#$DFFA=" + text + "\r"));
     ApplySpanRule();
 }
 

@@ -29,6 +29,9 @@ QString BadReplyText(const QString& command, const QString& reply) {
     return QString("ドライバの応答が数値ではありません。\n%1 → \"%2\"").arg(command, reply);
 }
 
+// The end sequence's commands that leave the driver with its generator stopped and its servo off.
+const QList<QByteArray> kStop = {"/L", "S", "SINOF", "VERST=0"};
+
 } // namespace
 
 class FraFaultTest : public FraTest {
@@ -102,9 +105,12 @@ TEST_F(FraFaultTest, RepliesThatAreNoNumberEndTheRunThroughTheErrorPath) {
         EXPECT_EQ(frmFRA->Buffers[0].Count, 0);
         EXPECT_EQ(frmFRA->pnAnalyze->text(), " 解析中止");
         EXPECT_EQ(frmFRA->edFreqFromBuf[0]->text(), "");
-        // The error path sends nothing after the bad reply.
+        // After the bad reply only the end sequence's commands go: the driver is stopped.
         const QList<QByteArray> lines = TakeAskedLines();
-        EXPECT_EQ(lines.back(), c.command == "#%" ? QByteArray("#%0010C000") : c.command);
+        const qsizetype bad =
+            lines.lastIndexOf(c.command == "#%" ? QByteArray("#%0010C000") : c.command);
+        ASSERT_GE(bad, 0);
+        EXPECT_EQ(lines.mid(bad + 1), kStop);
         ExpectIdle();
     }
 
@@ -124,8 +130,9 @@ TEST_F(FraFaultTest, RepliesThatAreNoNumberEndTheRunThroughTheErrorPath) {
     EXPECT_TRUE(RunEndsByItself());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, BadReplyText("NFST", "5"));
-    for (const QByteArray& line : TakeSentLines())
-        EXPECT_FALSE(line.startsWith("NFST=")) << line.toStdString();
+    const QList<QByteArray> lines = TakeAskedLines();
+    EXPECT_EQ(lines.mid(lines.lastIndexOf("NFST") + 1),
+              (QList<QByteArray>{"/L", "S", "SINOF", "NFTOF", "VERST=0"}));
 }
 
 TEST_F(FraFaultTest, HugeControlFrequenciesDoNotOverflow) {
@@ -527,7 +534,8 @@ TEST_F(FraFaultTest, HidingOrClosingTheWindowEndsTheRunAsTheStopButtonDoes) {
 }
 
 // A command the driver refuses, at once or late, ends the run through the error path at the
-// next question, with a message that names the command and the driver's answer.
+// next question, with a message that names the command and the driver's answer; the end
+// sequence stops the driver first, unless the refusal came within it.
 TEST_F(FraFaultTest, ARefusedCommandEndsTheRunAndIsNamed) {
     frmFRA->cbVirtual->SetChecked(true);
     struct Case {
@@ -535,10 +543,10 @@ TEST_F(FraFaultTest, ARefusedCommandEndsTheRunAndIsNamed) {
         int lateMs;
         QList<QByteArray> after; // the lines that go out after it
     };
-    const Case cases[] = {{"SGF=30", 0, {"SGA=SGA+0", "TCLR", "TIME"}},
-                          {"SVON", 300, {"SVONS"}},
-                          {"KIKTM=1", 0, {"ALST"}},
-                          {"TCLR", 800, {"TIME"}},
+    const Case cases[] = {{"SGF=30", 0, QList<QByteArray>{"SGA=SGA+0", "TCLR", "TIME"} + kStop},
+                          {"SVON", 300, QList<QByteArray>{"SVONS"} + kStop},
+                          {"KIKTM=1", 0, QList<QByteArray>{"ALST"} + kStop},
+                          {"TCLR", 800, QList<QByteArray>{"TIME"} + kStop},
                           {"SINOF", 0, {"VERST=0", "#3"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
@@ -559,4 +567,19 @@ TEST_F(FraFaultTest, ARefusedCommandEndsTheRunAndIsNamed) {
         EXPECT_EQ(frmFRA->pnAnalyze->text(), " 解析中止");
         ExpectIdle();
     }
+
+    // The notch filter test: its value, read before the refusal, goes back to the driver.
+    frmFRA->cbFRASET->SetItemIndex(9);
+    Plant().nfst = "7";
+    driver->refuse("NFTON");
+    messages.clear();
+    TakeSentLines();
+    EXPECT_TRUE(RunEndsByItself());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "ドライバがコマンドを受け付けませんでした。\nNFTON → \"E-S\"");
+    const QList<QByteArray> lines = WithoutModelQueries(TakeSentLines());
+    EXPECT_EQ(lines.mid(lines.indexOf("NFTON") + 1),
+              (QList<QByteArray>{"VERST=7", "KIKTM=1", "ALST", "/L", "S", "SINOF", "NFTOF",
+                                 "NFST=7", "VERST=0"}));
+    ExpectIdle();
 }

@@ -106,6 +106,10 @@ QString StoppedAfter(int row) {
                    "それより後の値は送っていません。")
         .arg(row);
 }
+// The one box of a run that the driver's answer to a value ended.
+QString DataError(const QString& detail) {
+    return "KASOがデータエラーを検知しました。\n再度テキストを確認してください。\n" + detail;
+}
 
 TEST_F(DataTransferTest, AnyReplyToAWrittenValueIsADataError) {
     UseSeries(2, "QWC50A_C3");
@@ -113,12 +117,11 @@ TEST_F(DataTransferTest, AnyReplyToAWrittenValueIsADataError) {
     TypeText("1\rx\r3\r4");
     frmEdit->RunDownloadCamItem->trigger();
     frmDownload->btnStart->click();
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[1].text,
-              "KASOがデータエラーを検知しました。\n再度テキストを確認してください。");
+    // One box for the end: the data error, what the driver did not take, where the run stopped.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, DataError(NotTaken(2, "E-S") + "\n" + StoppedAfter(2)));
     EXPECT_EQ(messages[1].caption, "受信データエラー");
-    EXPECT_EQ(messages[2].text, NotTaken(2, "E-S") + "\n" + StoppedAfter(2));
-    EXPECT_EQ(messages[2].caption, "警告");
+    EXPECT_EQ(messages[1].icon, ui::MsgIcon::Information);
     EXPECT_EQ(frmEdit->memSub->toPlainText(), "[KASO返信] E-S");
     EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090000=1", ",x"}));
     EXPECT_EQ(frmDownload->edtPath->text(), "2");
@@ -128,10 +131,8 @@ TEST_F(DataTransferTest, AnyReplyToAWrittenValueIsADataError) {
     messages.clear();
     frmEdit->memMain2->SetText("1\n2\nx");
     frmDownload->btnStart->click();
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[1].text,
-              "KASOがデータエラーを検知しました。\n再度テキストを確認してください。");
-    EXPECT_EQ(messages[2].text, NotTaken(3, "E-S"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, DataError(NotTaken(3, "E-S")));
     EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090000=1", ",2", ",x"}));
 
     // A value the driver refuses, at once or late, is not carried out and leaves its pointer: no
@@ -143,9 +144,9 @@ TEST_F(DataTransferTest, AnyReplyToAWrittenValueIsADataError) {
         frmEdit->memMain2->SetText("10\n20\n30\n40\n50");
         frmDownload->btnStart->click();
         driver->refuse(",30", -1);
-        ASSERT_EQ(messages.size(), 3u) << lateMs;
+        ASSERT_EQ(messages.size(), 2u) << lateMs;
         EXPECT_EQ(messages[1].caption, "受信データエラー");
-        EXPECT_EQ(messages[2].text, NotTaken(3, "E-S") + "\n" + StoppedAfter(3));
+        EXPECT_EQ(messages[1].text, DataError(NotTaken(3, "E-S") + "\n" + StoppedAfter(3)));
         EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090000=10", ",20", ",30"}));
         EXPECT_EQ(ValueAt(Axis(), "#%00090002"), "20");
         EXPECT_EQ(ValueAt(Axis(), "#%00090004"), "777") << lateMs;
@@ -218,9 +219,9 @@ TEST_F(DataTransferTest, TheFirstValueAlwaysCarriesTheAddress) {
     frmDownload->btnStart->click();
     EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090004="}));
     EXPECT_EQ(ValueAt(Axis(), "#%00090000"), "9");
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].caption, "受信データエラー"); // the driver refused the empty value
-    EXPECT_EQ(messages[2].text, NotTaken(1, "E-S") + "\n" + StoppedAfter(1));
+    EXPECT_EQ(messages[1].text, DataError(NotTaken(1, "E-S") + "\n" + StoppedAfter(1)));
 
     // An empty line after the first goes as a bare line end.
     messages.clear();

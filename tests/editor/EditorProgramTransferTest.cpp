@@ -515,7 +515,8 @@ TEST_F(ProgramTransferTest, UploadTakesItsOwnDocumentAndEndsAtOnceOnCancel) {
 // The document and its file hold every reply exactly as the driver sent it: a tab, a NUL, an
 // escape, DEL, a byte that starts no CP932 character. Only the LF of a driver's CR LF, at the
 // front of the next reply, goes. A reply that a line cannot hold (a line feed inside it would
-// split it) ends the upload before its row, which the user is told; the rows before it stay.
+// split it) or that is too long to read ends the upload before its row, which the user is told;
+// the rows before it stay.
 TEST_F(ProgramTransferTest, EveryUploadedRowIsKeptAsTheDriverSentItOrTheUploadSaysWhereItStopped) {
     const QList<QByteArray> rows = {"EV",
                                     "TAB\tHERE",
@@ -552,6 +553,18 @@ TEST_F(ProgramTransferTest, EveryUploadedRowIsKeptAsTheDriverSentItOrTheUploadSa
     EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
     Pause(50);
     EXPECT_EQ(driver->receivedLines().count("FL+"), 2);
+
+    // A reply too long to read ends the upload at its row, and the one box says so.
+    driver->axis('Y').program().setRows({"EV", "()A", "()" + QByteArray(58, 'B'), "()D", "/EV"});
+    messages.clear();
+    Upload();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "ドライバの応答が長すぎて読めませんでした。\n"
+                                "ｱｯﾌﾟﾛｰﾄﾞは3行目の前で終えました。文書には2行目までの行だけが"
+                                "入っています。");
+    EXPECT_EQ(PaneText(), "EV\n()A");
+    EXPECT_FALSE(frmCommCancel->isVisible());
+    EXPECT_EQ(mdlGeneral->LineHolder(), ridNone);
 }
 
 TEST_F(ProgramTransferTest, ALostLineEndsEitherTransferWithOneMessage) {

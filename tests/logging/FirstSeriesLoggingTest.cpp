@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -131,7 +133,8 @@ TEST_F(FirstSeriesLoggingTest, PeriodChangesAreCheckedAndSentAtOnce) {
     EXPECT_TRUE(TakeLinesAfterPause().isEmpty());
 
     // During the read-back too: the write moves the driver's place in its memory, and the words
-    // after it are still the recorded ones.
+    // after it are still the recorded ones. The user picks the period while the driver is busy
+    // with the 50th request.
     frmLogging->cmbLogTime->setEditable(false);
     Axis().logging().waveform = [](int, int k) { return k * 37 - 20000; };
     Choose(frmLogging->cmbLogVal1, 10); // 16 bits
@@ -139,14 +142,19 @@ TEST_F(FirstSeriesLoggingTest, PeriodChangesAreCheckedAndSentAtOnce) {
     int requests = 0;
     QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
                      [&](const QByteArray& line) {
-                         if (line == ",?" && ++requests == 50) Choose(frmLogging->cmbLogTime, 2);
+                         if (line == ",?" && ++requests == 50)
+                             QTimer::singleShot(0, [] { Choose(frmLogging->cmbLogTime, 2); });
                      });
     RunOnce();
     const QList<QByteArray> lines = TakeAskedLines();
     const qsizetype write = lines.indexOf("#$DFFA=3");
     ASSERT_GE(write, 0);
-    // Word 51, the first asked after the write, is asked at 0xD000 + 2 x 51.
-    EXPECT_EQ(lines.mid(write - 1, 4), (QList<QByteArray>{",?", "#$DFFA=3", "#$D066", ",?"}));
+    // The first word asked after the write, word n, is asked at 0xD000 + 2 x n.
+    const qsizetype n = std::count_if(lines.begin(), lines.begin() + write, [](const auto& line) {
+        return line == ",?" || line == "#$D000";
+    });
+    const QByteArray readdressed = "#$" + QByteArray::number(0xD000 + 2 * n, 16).toUpper();
+    EXPECT_EQ(lines.mid(write - 1, 4), (QList<QByteArray>{",?", "#$DFFA=3", readdressed, ",?"}));
     ASSERT_EQ(frmLogging->LogSampleIndex, 202);
     for (int n = 0; n < 202; ++n)
         ASSERT_EQ(frmLogging->LogData[static_cast<size_t>(n)], n * 37 - 20000) << n;

@@ -248,19 +248,6 @@ TEST_F(FourChannelLoggingTest, SecondSeriesLongestPeriodSpansTheWholeBuffer) {
     EXPECT_FALSE(HasColourInRow(Picture(), 110, 566, 620, kRed));
 }
 
-TEST_F(FourChannelLoggingTest, ClosingDuringARunLeavesItRunning) {
-    Open(2, "QWC50A_C3");
-    EXPECT_TRUE(WaitFor([this] { return window->windowTitle() == "*軸のデータロギング"; }, 10000));
-    window->trkT->setValue(1);
-    window->btnRun->click();
-    window->btnLoggingClose->click();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(frmMain->edtSend->isReadOnly());
-    ASSERT_TRUE(WaitFor([this] { return window->btnRun->text() == "RUN"; }, 20000));
-    EXPECT_TRUE(window->DataValid);
-    EXPECT_FALSE(frmMain->edtSend->isReadOnly());
-}
-
 TEST_F(FourChannelLoggingTest, BufferAddressThatIsNotHexadecimalIsReported) {
     SetSetting("&LOGP", "E-S");
     Open(2, "QWC50A_C3");

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -123,6 +124,110 @@ TEST_F(LoggingRunTest, StopDuringTheWaitAndDuringTheReadBack) {
         EXPECT_TRUE(TakeLinesAfterPause().isEmpty());
         StopProgram();
     }
+}
+
+// Closed, or hidden by another screen, during its progress wait: the run ends there, quietly;
+// no read-back starts unseen once the span has passed, and the terminal is free again.
+TEST_F(LoggingRunTest, ClosingOrHidingTheWindowDuringTheWaitEndsTheRun) {
+    struct Case {
+        int series;
+        QByteArray model;
+        QByteArray periodSetting; // the driver's period of 10 ms: a wait of 1 s at trkT 1
+        QByteArray readRequest;
+        std::function<void(TLoggingWindow*)> leave;
+    };
+    const Case cases[] = {
+        {0, "QWA-D56", "#$DFFA", "#$D000", [](TLoggingWindow* w) { w->close(); }},
+        {2, "QWC50A_C3", "LTIME", "#%", [](TLoggingWindow* w) { w->close(); }},
+        {1, "QWB20", "LTIME", "#%", [](TLoggingWindow*) { frmMain->btnStat->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model.toStdString());
+        SetSetting(c.periodSetting, "10");
+        TLoggingWindow* w = nullptr;
+        if (c.series == 0) {
+            OpenFirstSeries();
+            w = frmLogging;
+        } else {
+            w = OpenFourChannel(c.series, c.model);
+        }
+        w->trkT->setValue(1);
+        w->btnRun->click();
+        ASSERT_EQ(w->btnRun->text(), "STOP");
+        ASSERT_TRUE(frmMain->edtSend->isReadOnly());
+        Pause(50);
+        TakeSentLines();
+        c.leave(w);
+        EXPECT_FALSE(w->isVisible());
+        ExpectIdle(w, w->trkT);
+        Pause(1500); // past the span
+        for (const QByteArray& line : TakeAskedLines())
+            EXPECT_FALSE(line.startsWith(c.readRequest) || line == ",?") << line.constData();
+        EXPECT_FALSE(w->DataValid);
+        EXPECT_TRUE(messages.empty());
+        StopProgram();
+    }
+}
+
+// A new period that the driver refuses, idle or during the read-back, is told, and the window
+// keeps the period the driver has: the box shows it again and the time axis stays.
+TEST_F(LoggingRunTest, ARefusedPeriodChangeIsToldAndTheWindowKeepsTheDriversPeriod) {
+    const QString refused = "ドライバがデータ取込周期の変更を受け付けませんでした: %1 (E-S)\n"
+                            "データ取込周期は変わっていません。";
+    // The user goes to the period box of the window and moves it to its next item with a key.
+    const auto focusPeriod = [](TLoggingWindow* w) {
+        w->activateWindow();
+        ASSERT_TRUE(WaitFor([w] { return w->isActiveWindow(); }));
+        w->cmbLogTime->setFocus();
+    };
+    const auto pickNext = [](TLoggingWindow* w) { PressKey(w->cmbLogTime, Qt::Key_Down); };
+    TFourChannelLogging* w = OpenFourChannel(2, "QWC50A_C3");
+    focusPeriod(w);
+    const QString shown = w->cmbLogTime->currentText();
+    const QString span = w->lblTend->text();
+    const QString next = "LTIME=" + w->cmbLogTime->itemText(w->cmbLogTime->currentIndex() + 1);
+    driver->refuse("LTIME=*");
+    pickNext(w);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, refused.arg(next));
+    EXPECT_EQ(messages[0].caption, "警告");
+    EXPECT_EQ(w->cmbLogTime->currentText(), shown);
+    EXPECT_EQ(w->lblTend->text(), span);
+    driver->refuse("LTIME=*", -1);
+
+    // During the read-back, which goes on to its end with the period it was recorded with.
+    messages.clear();
+    w->trkT->setValue(1);
+    const double runSpan = w->TimeSpan;
+    OnFirstLine("#%0010C010", [this, w, pickNext] {
+        driver->refuse("LTIME=*");
+        QTimer::singleShot(0, [w, pickNext] { pickNext(w); });
+    });
+    TakeSentLines();
+    w->btnRun->click();
+    ASSERT_TRUE(WaitFor([&] { return w->btnRun->text() == "RUN"; }, 20000));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, refused.arg(next));
+    EXPECT_TRUE(w->DataValid);
+    EXPECT_EQ(w->cmbLogTime->currentText(), shown);
+    EXPECT_EQ(w->TimeSpan, runSpan);
+    EXPECT_TRUE(TakeAskedLines().contains(next.toLatin1()));
+    StopProgram();
+
+    // The first series' window, idle.
+    messages.clear();
+    OpenFirstSeries();
+    focusPeriod(frmLogging);
+    const QString firstShown = frmLogging->cmbLogTime->currentText();
+    const QString firstSpan = frmLogging->lblTend->text();
+    driver->refuse("#$DFFA=*");
+    pickNext(frmLogging);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              refused.arg("#$DFFA=" + frmLogging->cmbLogTime->itemText(
+                                          frmLogging->cmbLogTime->currentIndex() + 1)));
+    EXPECT_EQ(frmLogging->cmbLogTime->currentText(), firstShown);
+    EXPECT_EQ(frmLogging->lblTend->text(), firstSpan);
 }
 
 TEST_F(LoggingRunTest, RefusedRollingRestartLeavesTheWindowIdleWithItsTraces) {
