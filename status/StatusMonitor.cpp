@@ -1,5 +1,6 @@
-// The poll cycle of a status monitor: one command outstanding, the next sent from the reply
-// handler; a watchdog restarts the cycle at its first step when the driver falls silent.
+// The poll cycle of a status monitor: the cycle's polls are asked a run at a time, the next run
+// once the last answer of one has come; a watchdog restarts the cycle at its first step when the
+// driver falls silent.
 #include "StatusMonitor.h"
 
 #include "link/RateCommands.h"
@@ -23,6 +24,8 @@ const QString kRateFailure =
 const QString kLineDown = "ドライバにコマンドを送れませんでした。\n"
                           "通信ポートが使えるようになると、ステータスの表示を再開します。";
 constexpr int kStopTicks = 4;
+// The polls asked together: the line's step counts them with one known answer after them.
+constexpr int kPollsAhead = 8;
 
 // The selected item of an editable selector: -1 once the typed text matches no item.
 int SelectedItem(const QComboBox* box) {
@@ -48,6 +51,7 @@ TStatusMonitor::TStatusMonitor(QWidget* owner, int requestId, status::Monitor mo
     polls_.OnAnswer = [this](const QByteArray&) { ReceiveStatus(mdlGeneral); };
     // The line's owner tells the user; the cycle starts again by itself once the port is back.
     polls_.OnEnd = [this](Exchange::End end) {
+        pollsOut_ = 0;
         if (end != Exchange::End::LineLost) return;
         lineDown_ = true;
         PollStep = 0;
@@ -112,30 +116,50 @@ void TStatusMonitor::ReceiveStatus(QObject* sender) {
     try {
         DecodeStep(PollStep, mdlGeneral->LastReply());
     } catch (const std::exception&) {
-        return; // no command follows; the watchdog restarts the cycle
+        WithdrawPolls(); // no command follows; the watchdog restarts the cycle
+        return;
     }
     if (StopPolling) {
+        WithdrawPolls();
         PollStep = StoppedStep();
         return;
     }
     if (PollStep == -1) {
+        WithdrawPolls();
         SendTypedLine();
         return;
     }
-    if (++PollStep > LastStep()) PollStep = 0;
-    SendPoll(PollStep);
+    PollStep = NextStep(PollStep);
+    if (--pollsOut_ <= 0) AskPolls();
 }
 
 // A poll that had no answer in the watchdog's time is given up (its late answer keeps its place
 // and goes nowhere) and the cycle starts again at its first step.
 void TStatusMonitor::RestartCycle() {
-    if (mdlGeneral->QuestionPending(requestId_)) mdlGeneral->Withdraw(requestId_);
+    WithdrawPolls();
     PollStep = 0;
-    SendPoll(0);
+    AskPolls();
 }
 
-void TStatusMonitor::SendPoll(int step) {
-    AskPoll(PollCommand(step) + '\r');
+void TStatusMonitor::WithdrawPolls() {
+    if (mdlGeneral->QuestionPending(requestId_)) mdlGeneral->Withdraw(requestId_);
+    pollsOut_ = 0;
+}
+
+// The next run of polls from PollStep on, round the cycle; their answers come in order. The
+// model text's poll ends a run: the commands after it are chosen from its answer.
+void TStatusMonitor::AskPolls() {
+    int step = PollStep;
+    for (pollsOut_ = 0; pollsOut_ < kPollsAhead; step = NextStep(step)) {
+        const QByteArray command = PollCommand(step);
+        if (!AskPoll(command + '\r')) break;
+        ++pollsOut_;
+        if (command == "VER") break;
+    }
+}
+
+int TStatusMonitor::NextStep(int step) const {
+    return step >= LastStep() ? 0 : step + 1;
 }
 
 void TStatusMonitor::DecodeStep(int step, const QByteArray& reply) {

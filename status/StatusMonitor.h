@@ -24,8 +24,8 @@ class TStatusMonitor : public ui::Form {
 public:
     static constexpr int kWatchdogLimitMs = 1000;
 
-    // The index of the step whose reply is awaited; the terminal writes -1 to hand a typed line
-    // over.
+    // The index of the step whose reply is awaited first; the terminal writes -1 to hand a typed
+    // line over.
     int PollStep = 0;
     int WatchdogMs = 0;
     // From hide to the next show: a reply is still decoded but no command follows.
@@ -114,7 +114,9 @@ private:
     int LastStep() const;
     int StoppedStep() const;
     void RestartCycle();
-    void SendPoll(int step);
+    void WithdrawPolls();
+    void AskPolls();
+    int NextStep(int step) const;
     void SendTypedLine();
     // Sends one line that wants no answer, or asks a question (a poll, a typed line); false when
     // the port did not take it (reported once per outage).
@@ -133,4 +135,6 @@ private:
     // The port has refused a send (or the line was lost) since the last send that went out.
     bool lineDown_ = false;
     int lossesAtLastSend_ = 0;
+    // The polls asked whose answers are still to come.
+    int pollsOut_ = 0;
 };

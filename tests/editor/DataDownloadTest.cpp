@@ -36,7 +36,7 @@ TEST_F(DataTransferTest, DownloadWritesExactlyTheDocumentsValuesFromTheStartAddr
     EXPECT_EQ(messages[1].text, "ダウンロード終了しました。");
     EXPECT_EQ(messages[1].caption, "ダウンロード終了");
     EXPECT_EQ(WithoutModelQueries(TakeSentLines()),
-              Lines({"#%00090000=10", ",-20", ",30", ",40", ",50"}));
+              Lines({"X:", "#%00090000=10", ",-20", ",30", ",40", ",50"}));
     const char* written[] = {"#%00090000", "#%00090002", "#%00090004", "#%00090006", "#%00090008"};
     const char* values[] = {"10", "-20", "30", "40", "50"};
     for (int i = 0; i < 5; ++i)
@@ -123,7 +123,7 @@ TEST_F(DataTransferTest, AnyReplyToAWrittenValueIsADataError) {
     EXPECT_EQ(messages[1].caption, "受信データエラー");
     EXPECT_EQ(messages[1].icon, ui::MsgIcon::Information);
     EXPECT_EQ(frmEdit->memSub->toPlainText(), "[KASO返信] E-S");
-    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090000=1", ",x"}));
+    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"X:", "#%00090000=1", ",x"}));
     EXPECT_EQ(frmDownload->edtPath->text(), "2");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -217,7 +217,7 @@ TEST_F(DataTransferTest, TheFirstValueAlwaysCarriesTheAddress) {
     frmEdit->RunDownloadCamItem->trigger();
     frmDownload->cmbFirst->setEditText("#%00090004");
     frmDownload->btnStart->click();
-    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090004="}));
+    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"X:", "#%00090004="}));
     EXPECT_EQ(ValueAt(Axis(), "#%00090000"), "9");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].caption, "受信データエラー"); // the driver refused the empty value
@@ -242,7 +242,7 @@ TEST_F(DataTransferTest, TheTwentyNineCharacterLimitCountsShiftJisBytes) {
               "転送文字列が29文字を超えています。\n再度テキストを確認してください。");
     EXPECT_EQ(messages[1].caption, "送信データエラー");
     EXPECT_EQ(frmDownload->edtPath->text(), "1");
-    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090000=000000000000000012"}));
+    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"X:", "#%00090000=000000000000000012"}));
 
     // The address and 10 double-byte characters: 31 bytes, nothing sent.
     messages.clear();
@@ -352,7 +352,7 @@ TEST_F(DataTransferTest, ADownloadEndsByItsStopItsDocumentOrTheLineAndSaysWhereI
               EXPECT_EQ(frmDownload->cmbFirst->currentText(), "#%00090000");
               EXPECT_FALSE(frmDownload->btnStart->isEnabled());
           }}});
-    EXPECT_EQ(WithoutModelQueries(TakeSentLines()).size(), 60);
+    EXPECT_EQ(WithoutModelQueries(TakeSentLines()).size(), 61); // "X:" and 60 values
     EXPECT_EQ(ValueAt(Axis(), "#%00090076"), "159");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "ダウンロード終了しました。");
@@ -456,7 +456,7 @@ TEST_F(DataTransferTest, LineEndMarksShowButNoSavedCopiedOrSentTextHoldsThem) {
     EXPECT_EQ(QApplication::clipboard()->text(), "10\n20\n30");
     frmEdit->RunDownloadCamItem->trigger();
     frmDownload->btnStart->click();
-    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"#%00090000=10", ",20", ",30"}));
+    EXPECT_EQ(WithoutModelQueries(TakeSentLines()), Lines({"X:", "#%00090000=10", ",20", ",30"}));
     EXPECT_EQ(PaneText(), "10\n20\n30");
 }
 

@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         frmMain->AxisMask = 1 << ('X' - 'A'); // the scan found axis X
+        mdlGeneral->SetScannedAxes("X");
         TakeSentLines();
     }
 

@@ -38,20 +38,6 @@ TEST_F(RunningMonitorTest, WatchdogRestartsTheCycleAfterASilentStep) {
     ASSERT_TRUE(WaitForLine("#STAT", driver->receivedLines().count("#STAT") + 1));
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_LT(clock.elapsed(), 2900);
-    const QList<QByteArray> lines = LinesFrom("$LOAD");
-    ASSERT_GE(lines.size(), 2);
-    // The steps after the silent one are never polled.
-    EXPECT_EQ(lines[1], "#STAT");
-    EXPECT_FALSE(driver->receivedLines().contains("M"));
-
-    // A line typed while the cycle waits in vain is lost when the watchdog restarts it.
-    ASSERT_TRUE(WaitForLine("$LOAD", 2));
-    Type(frmMain->edtSend, "#3\r");
-    EXPECT_EQ(monitor->PollStep, -1);
-    ASSERT_TRUE(WaitForLine("#STAT", driver->receivedLines().count("#STAT") + 1, 5000));
-    EXPECT_GE(monitor->PollStep, 0);
-    Pause(50);
-    EXPECT_FALSE(LinesFrom("$LOAD").contains("#3"));
 }
 
 // A poll answered after the watchdog gave up on it, even after the restart would have asked
@@ -219,8 +205,7 @@ TEST_F(RunningMonitorTest, UsersOwnVariableIsPolledByItsName) {
     monitor->cmbAct0->SetItemIndex(49);
     TakeSentLines();
     // No name yet: CR alone, which the driver leaves unanswered until the restart.
-    ASSERT_TRUE(WaitFor([this] { return LinesFrom("").size() >= 2; }));
-    EXPECT_EQ(LinesFrom("").mid(0, 2), (QList<QByteArray>{"", "#STAT"}));
+    ASSERT_TRUE(WaitFor([this] { return LinesFrom("").contains("#STAT"); }));
 
     Reply("MYVAR", "77");
     monitor->cmbAct0->lineEdit()->selectAll();

@@ -42,7 +42,9 @@ protected:
         return first < 0 ? QList<QByteArray>{} : AskedLines().mid(first);
     }
 
-    // Waits until `line` has been received `times` times.
+    // Waits until `line` has been received `times` times. The monitor asks its polls a run at a
+    // time, the next run once the last is answered: the first step's line asked n + 2 times
+    // shows n whole cycles answered.
     bool WaitForLine(const QByteArray& line, int times = 1, int timeoutMs = 10000) {
         return WaitFor([&] { return driver->receivedLines().count(line) >= times; }, timeoutMs);
     }

@@ -114,7 +114,7 @@ TEST_F(StatusMonitorTest, RepliesLightLampsBarsAndLabels) {
     Reply("$VACT", "3000");
     Reply("#$0010", "16");
     LaunchSettled();
-    ASSERT_TRUE(WaitForLine("#stat", 2));
+    ASSERT_TRUE(WaitForLine("#stat", 3));
     EXPECT_TRUE(On(frmStat->lblStat[0]));
     EXPECT_EQ(Colour(frmStat->lblStat[0]), QColor(255, 255, 0));
     for (size_t n = 1; n < 16; ++n)
@@ -145,7 +145,7 @@ TEST_F(StatusMonitorTest, RepliesLightLampsBarsAndLabels) {
     // The bars follow a falling value down.
     Reply("$QREF", "0");
     Reply("$LOAD", "-5");
-    ASSERT_TRUE(WaitForLine("#stat", 4));
+    ASSERT_TRUE(WaitForLine("#stat", 5));
     EXPECT_EQ(LitSegments(frmStat->QrefShapes), 0);
     EXPECT_EQ(LitSegments(frmStat->LoadShapes), 0);
 }
@@ -275,7 +275,7 @@ TEST_F(StatusMonitorTest, ModelTextChoosesStatusCommandsOrMemoryReads) {
     Reply("POLST", "0");
     Reply("#$8390", "0");
     LaunchSettled();
-    ASSERT_TRUE(WaitForLine("#stat", 2));
+    ASSERT_TRUE(WaitForLine("#stat", 3));
     EXPECT_EQ(LinesFrom("#stat").mid(9, 7),
               (QList<QByteArray>{"VER", "##83a1", "POLST", "#$8390", "MBST", "#SQPT", "#stat"}));
     EXPECT_EQ(frmStat->NewStatusCommands, 0);
@@ -290,7 +290,7 @@ TEST_F(StatusMonitorTest, ModelTextChoosesStatusCommandsOrMemoryReads) {
 
     Reply("##83A1", "10000"); // a value above 16 bits clears them
     const int cycles = static_cast<int>(driver->receivedLines().count("#stat"));
-    ASSERT_TRUE(WaitForLine("#stat", cycles + 2));
+    ASSERT_TRUE(WaitForLine("#stat", cycles + 3));
     EXPECT_FALSE(On(frmStat->lblExtInt));
     EXPECT_FALSE(On(frmStat->lblPole_W));
 }
@@ -303,7 +303,7 @@ TEST_F(StatusMonitorTest, UnknownModelKeepsTheStatusCommands) {
     Reply("MBST", "ON");
     Reply("#SQPT", "12");
     LaunchSettled();
-    ASSERT_TRUE(WaitForLine("#stat", 2));
+    ASSERT_TRUE(WaitForLine("#stat", 3));
     EXPECT_EQ(LinesFrom("#stat").mid(9, 6),
               (QList<QByteArray>{"VER", "INSTA", "POLST", "BUSAL", "MBST", "#SQPT"}));
     EXPECT_EQ(frmStat->NewStatusCommands, -1);
@@ -335,7 +335,7 @@ TEST_F(StatusMonitorTest, ThirdSeriesMonitorCyclesFourteenSteps) {
     Reply("POLST", "7");
     Reply("BUSAL", "1");
     LaunchSettled();
-    ASSERT_TRUE(WaitForLine("#STAT", 3));
+    ASSERT_TRUE(WaitForLine("#STAT", 4));
     EXPECT_EQ(
         LinesFrom("#STAT").mid(1, 15),
         (QList<QByteArray>{"#STAT", "#ALST", "#INST", "#OUST", "$PACT", "$VACT", "$QREF", "$LOAD",
