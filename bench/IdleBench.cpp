@@ -81,11 +81,8 @@ void WaitsAndMonitors() {
                 CoreShare([] { WaitTicks(*frmMain->Timer1, 100); }), "%", 1.0);
 
     program.Relay().SetMuted(true);
-    const double timeout = MedianOf(3, [] {
-        return CoreShare([] {
-            AskAndWait(QByteArray("VER\r"));
-        });
-    });
+    const double timeout =
+        MedianOf(3, [] { return CoreShare([] { AskAndWait(QByteArray("VER\r")); }); });
     ReportBelow("idle: 1.25 s reply time-out, silent driver", timeout, "%", 1.0);
     program.Relay().SetMuted(false);
 

@@ -577,9 +577,8 @@ void LineStep::CloseLearn() {
     const bool counting = learn.axis == '*';
     const std::size_t expected = counting ? 4 : 2;
     const bool several = heard.size() > expected;
-    const char letter = counting && heard.size() == 4 && heard[2] == heard[3]
-                            ? LetterOfCode(heard[2])
-                            : 0;
+    const char letter =
+        counting && heard.size() == 4 && heard[2] == heard[3] ? LetterOfCode(heard[2]) : 0;
     // One driver answered the pair alike: the asker has its answer, though it may teach nothing.
     const bool agree =
         heard.size() == expected && first == heard[1] && (!counting || heard[2] == heard[3]);

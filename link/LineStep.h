@@ -163,7 +163,7 @@ private:
         std::vector<Counted> lines;
         // Learn: the "VER" question that is the pair's second, answered by it.
         std::optional<Counted> asker;
-        std::set<int> waitedFor; // Learn: what waited for it when it went out
+        std::set<int> waitedFor;       // Learn: what waited for it when it went out
         std::vector<QByteArray> known; // the answers that close it
         std::vector<QByteArray> heard;
         Ms frontAt = 0;       // when it became the first frame out
@@ -199,9 +199,9 @@ private:
     std::vector<Probe> probes_;
     std::map<int, WriteTally> writes_;
     std::map<char, QByteArray> modelTexts_;
-    char starAxis_ = 0; // the one driver counted under "*" without a scan
-    std::map<char, int> failures_;     // learning pairs in a row that disagreed
-    std::set<char> absent_;            // axes that said nothing to a frame in its limit
+    char starAxis_ = 0;            // the one driver counted under "*" without a scan
+    std::map<char, int> failures_; // learning pairs in a row that disagreed
+    std::set<char> absent_;        // axes that said nothing to a frame in its limit
     QByteArray scannedAxes_;
     char designation_ = '*'; // a driver starts with every axis designated
     bool portOpen_ = true;

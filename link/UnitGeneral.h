@@ -263,7 +263,7 @@ private:
     };
     std::map<int, AskedQuestion> asked_; // questions and writes still to end
     int lastQuestionId_ = 0;
-    bool carrying_ = false; // the step's actions are being carried out
+    bool carrying_ = false;                 // the step's actions are being carried out
     QByteArray incomingLine_;               // the line coming in, as the step sees every line
     std::optional<QByteArray> lastUnasked_; // the last line of this input that answers nothing
     // The sends of the current call that failed, and whose no-answer routine the caller's own

@@ -5,8 +5,8 @@
 #include "RecordWindowParts.h"
 #include "ui/RecordReading.h"
 
-#include "link/UnitCommCancel.h"
 #include "link/Exchange.h"
+#include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"

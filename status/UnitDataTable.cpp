@@ -2,8 +2,8 @@
 
 #include "DataTableFile.h"
 #include "RecordWindowParts.h"
-#include "link/UnitCommCancel.h"
 #include "link/Exchange.h"
+#include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
 #include "link/Waits.h"
 #include "shell/UnitMain.h"

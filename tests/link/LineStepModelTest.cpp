@@ -23,15 +23,15 @@ struct Row {
     std::string name{};
     Driver::Settings settings{};
     QByteArray scanned{}; // what the scan found (empty: no scan)
-    char axis = 'X';    // the axis the chains address
+    char axis = 'X';      // the axis the chains address
     bool strays = false;
     bool upsets = false;
     bool modelChanges = false;
     int writeRun = 0; // a write run of this many values, then a read straight behind it
     bool absentAxis = false;
-    bool silentSpells = false; // Y, read meanwhile, falls silent now and then
+    bool silentSpells = false;        // Y, read meanwhile, falls silent now and then
     bool readAxisFallsSilent = false; // the axis the chains read falls silent now and then
-    bool uncounted = false;    // the drivers cannot be counted: nothing is answered, for 10 min
+    bool uncounted = false; // the drivers cannot be counted: nothing is answered, for 10 min
 };
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
@@ -376,9 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
             .settings = Refusing(0.05, 20, true),
             .upsets = true,
             .readAxisFallsSilent = true},
-        Row{.name = "AnAxisFallsSilent",
-            .settings = Refusing(0.05, 3, true),
-            .silentSpells = true},
+        Row{.name = "AnAxisFallsSilent", .settings = Refusing(0.05, 3, true), .silentSpells = true},
         Row{.name = "VerAnsweredEs", .settings = WithoutVer(Refusing(0.05, 3))},
         Row{.name = "VerAnsweredEsStrays",
             .settings = WithoutVer(Late(Refusing(0.05, 20))),
@@ -390,9 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{.name = "WriteRunOf200Refused", .settings = Refusing(0.07, 3), .writeRun = 200},
         Row{.name = "WriteRunEsOf1", .settings = WithoutVer(Axes("X")), .writeRun = 1},
         Row{.name = "WriteRunEsOf10", .settings = WithoutVer(Axes("X")), .writeRun = 10},
-        Row{.name = "WriteRunEsOf200",
-            .settings = WithoutVer(Refusing(0.07, 3)),
-            .writeRun = 200},
+        Row{.name = "WriteRunEsOf200", .settings = WithoutVer(Refusing(0.07, 3)), .writeRun = 200},
         Row{.name = "WriteRunStarDoneLateStrays",
             .settings = DoneLate(Axes("XAC")),
             .scanned = "XAC",

@@ -104,8 +104,7 @@ TEST_F(LineRulesTest, TextWithoutACp932CodeIsRefusedNeverSentAsAQuestionMark) {
     mdlGeneral->SendCommand(QString("'～－ｱ\r"), ridNone);
     ASSERT_TRUE(WaitFor(
         [this] { return WithoutModelQueries(driver->receivedBytes()).endsWith("\xb1\r"); }));
-    EXPECT_TRUE(
-        WithoutModelQueries(driver->receivedBytes()).endsWith("\r'\x81\x60\x81\x7c\xb1\r"));
+    EXPECT_TRUE(WithoutModelQueries(driver->receivedBytes()).endsWith("\r'\x81\x60\x81\x7c\xb1\r"));
 }
 
 TEST_F(LineRulesTest, ALostLineEndsEveryExchangeAndIsReportedOnce) {
