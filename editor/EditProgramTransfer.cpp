@@ -225,8 +225,8 @@ DownloadRun SendProgramRows(TfrmEdit& edit, const DownloadSource& source, Exchan
 
         // The read-back's time counts from when it goes out, after the line has been brought
         // back in step behind the row.
-        const std::optional<QByteArray> readBack = exchange.AskAndWait(
-            QByteArray("RRX\r"), (kReadBackTicks + 1) * edit.Timer2->interval());
+        const std::optional<QByteArray> readBack = exchange.ReadBack(
+            QByteArray("RRX\r"), row, (kReadBackTicks + 1) * edit.Timer2->interval());
         if (!exchange.Running()) return {RunEnd::LineLost, n};
         if (const auto heard = out.Heard()) return *heard;
         if (!readBack) return {RunEnd::NoReadBack, n};

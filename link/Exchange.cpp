@@ -164,10 +164,18 @@ bool Exchange::Ask(const QByteArray& line, int limitMs) {
 }
 
 std::optional<QByteArray> Exchange::AskAndWait(const QByteArray& line, int limitMs) {
+    return AnswerOf([&] { return mdlGeneral->SendQuestion(line, ridNone, limitMs, axis_); });
+}
+
+std::optional<QByteArray> Exchange::ReadBack(const QByteArray& line, const QByteArray& expected,
+                                             int limitMs) {
+    return AnswerOf(
+        [&] { return mdlGeneral->SendReadBack(line, expected, ridNone, limitMs, axis_); });
+}
+
+std::optional<QByteArray> Exchange::AnswerOf(const std::function<Ticket()>& ask) {
     Ticket question;
-    if (!running_ ||
-        !Sent([&] { question = mdlGeneral->SendQuestion(line, ridNone, limitMs, axis_); }))
-        return std::nullopt;
+    if (!running_ || !Sent([&] { question = ask(); })) return std::nullopt;
     if (!WaitForAnswer(question) || !running_) return std::nullopt;
     mdlGeneral->KeepAnswer(question);
     return question->answer;

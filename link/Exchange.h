@@ -112,6 +112,9 @@ public:
     // nothing when it did not come or the exchange ended. An answer that does not come leaves
     // the exchange running: the client decides what follows.
     std::optional<QByteArray> AskAndWait(const QByteArray& line, int limitMs);
+    // The same for a read-back whose answer, when all is well, is `expected`.
+    std::optional<QByteArray> ReadBack(const QByteArray& line, const QByteArray& expected,
+                                       int limitMs);
     // Waits until the driver has answered or taken the write, or nothing more can be known of
     // it; false when the exchange ended meanwhile.
     bool WaitWritten(const Ticket& write);
@@ -144,6 +147,7 @@ private:
     WriteRun* writes_ = nullptr;
 
     bool Sent(const std::function<void()>& send);
+    std::optional<QByteArray> AnswerOf(const std::function<Ticket()>& ask);
     bool ShowsProgress() const;
     void Receive();
     void NotAnswered(bool asked, bool doubt);

@@ -260,7 +260,7 @@ bool LineStep::FlightAllows(char axis) const {
         now_ >= flight_.front().frontAt + kReplyTimeMs)
         return false;
     return std::all_of(flight_.begin(), flight_.end(), [axis](const Frame& frame) {
-        return frame.kind == Frame::Kind::Counted && frame.axis == axis;
+        return frame.kind == Frame::Kind::Counted && !frame.readBack && frame.axis == axis;
     });
 }
 
@@ -296,7 +296,7 @@ bool LineStep::SendEntry(const Entry& entry) {
         return true;
     }
     const char axis = TargetOf(entry);
-    if (!FlightAllows(axis)) return false;
+    if (!FlightAllows(axis) || (IsReadBack(entry) && !flight_.empty())) return false;
     // A "VER" asked of an axis learns its model text again, whoever asks it.
     const bool modelQuery = !entry.write && CommandOf(entry.line) == kModelQuery;
     if (modelQuery || NeedsLearning(axis)) {
@@ -311,7 +311,33 @@ bool LineStep::SendEntry(const Entry& entry) {
     // A frame closed by the probe's answer waits for the scan's probe of that axis, which the same
     // code answers.
     if (KnownLines(axis).size() > 1 && ProbeOut(axis)) return false;
+    if (IsReadBack(entry)) return SendReadBack(entry, axis);
     return SendFrame(entry, axis);
+}
+
+bool LineStep::IsReadBack(const Entry& entry) {
+    return !entry.write && entry.question.kind == Kind::Question &&
+           !entry.question.expected.isEmpty();
+}
+
+// A read-back goes alone, with no known line behind it: its expected answer closes its frame.
+bool LineStep::SendReadBack(const Entry& entry, char axis) {
+    waiting_.pop_front();
+    Frame frame;
+    frame.seq = ++nextSeq_;
+    frame.axis = axis;
+    frame.readBack = true;
+    frame.known = {entry.question.expected};
+    const Ms limitMs = entry.question.limitMs;
+    frame.lines.push_back({entry.id, false, limitMs > 0 ? now_ + limitMs : 0});
+    if (DesignationOf(entry.line) == axis) {
+        SendLine(entry.line, frame.seq, entry.id);
+    } else {
+        Designate(axis, frame.seq);
+        SendLine(WithoutDesignation(entry.line), frame.seq, entry.id);
+    }
+    Push(std::move(frame));
+    return true;
 }
 
 // A counted line goes as it stands when it designates its own axis; otherwise after the
@@ -462,6 +488,7 @@ void LineStep::Hear(const QByteArray& line) {
         if (!ClosedByQuiet(front) && front.heard.size() == 2) CloseLearn();
         return;
     case Frame::Kind::Counted:
+        if (front.readBack) return HearReadBack(front, line);
         if (KnownPlaces(front)) CloseFront();
         return;
     }
@@ -498,6 +525,25 @@ std::optional<std::vector<std::size_t>> LineStep::KnownPlaces(const Frame& frame
     if (places.size() + 1 < known.size()) return std::nullopt;
     places.push_back(heard.size() - 1);
     return places;
+}
+
+// The read-back's first line: its expected answer closes the frame; any other line may be its
+// answer or a line nothing asked, and the axis's known lines go behind it to tell which.
+void LineStep::HearReadBack(Frame& front, const QByteArray& line) {
+    front.readBack = false;
+    if (line != front.known.front()) {
+        front.known = KnownAnswers(front.axis);
+        Designate(front.axis, front.seq);
+        return SendKnown(front);
+    }
+    const Frame frame = std::move(flight_.front());
+    flight_.pop_front();
+    NextFront();
+    absent_.erase(frame.axis);
+    const Counted& question = frame.lines.front();
+    if (question.id == 0) return;
+    Emit(Action::Type::Answer, question.id, line);
+    actions_.back().axis = frame.axis;
 }
 
 void LineStep::CloseFront() {

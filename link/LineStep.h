@@ -22,7 +22,8 @@
 // its own axis's known answer; under "*" without a scan, the pair and two probes "#33" are
 // counted at the line's quiet: one driver's answers teach its letter, and "*" stands for that
 // axis from then on; several drivers answering cannot be counted. The scan's probes are told by
-// their known answers wherever those come.
+// their known answers wherever those come. A read-back whose answer is known (the line it reads
+// back) goes alone and is its own known line; nothing goes behind it.
 #pragma once
 
 #include <QByteArray>
@@ -61,7 +62,9 @@ public:
         Ms limitMs = 0; // how long its asker waits once it is out; 0: until its frame ends
         // The axis its asker addresses, when its line designates none ('*': all axes).
         char axis = '*';
-        QByteArray expected; // Scan: the one answer that shows the axis
+        // Scan: the one answer that shows the axis. Question: the answer it has when all is well
+        // (a read-back of what was written), which closes its frame without a known line.
+        QByteArray expected;
     };
 
     struct Action {
@@ -89,9 +92,10 @@ public:
         bool operator==(const Action&) const = default;
     };
 
-    // The inputs. None of them sends anything but a bare designation: Advance does, once the data
-    // module has carried out the actions they gave (so that a receiver's own lines go out before
-    // the next frame, and a run of questions asked together shares one frame).
+    // The inputs. None of them sends anything but a bare designation and the known lines behind
+    // a read-back answered otherwise: Advance does, once the data module has carried out the
+    // actions they gave (so that a receiver's own lines go out before the next frame, and a run
+    // of questions asked together shares one frame).
     void Ask(Question question, Ms now);
     // A line that wants no answer, to `axis` when the line designates none. A bare designation
     // goes at once; a write goes in its own frame.
@@ -165,6 +169,9 @@ private:
         std::optional<Counted> asker;
         std::set<int> waitedFor;       // Learn: what waited for it when it went out
         std::vector<QByteArray> known; // the answers that close it
+        // A read-back alone, closed by its own expected answer; any other line first puts the
+        // known lines behind it, and it is counted as any other frame from then on.
+        bool readBack = false;
         std::vector<QByteArray> heard;
         Ms frontAt = 0;       // when it became the first frame out
         int heardAtFront = 0; // the received lines counted when it did
@@ -224,6 +231,8 @@ private:
     bool SendEntry(const Entry& entry);
     void SplitWrite(const Entry& entry);
     bool SendFrame(const Entry& entry, char axis);
+    bool SendReadBack(const Entry& entry, char axis);
+    static bool IsReadBack(const Entry& entry);
     void SendKnown(const Frame& frame);
     bool SendScan(const Entry& entry);
     bool SendContinuous(const Entry& entry);
@@ -244,6 +253,7 @@ private:
     bool TakeProbeAnswer(const QByteArray& line);
     std::optional<std::vector<std::size_t>> KnownPlaces(const Frame& frame) const;
     void CloseFront();
+    void HearReadBack(Frame& front, const QByteArray& line);
     void CloseLearn();
     void GiveOut(Frame& frame, std::vector<QByteArray> lines);
     void EndWritePart(int id, Action::Type type, const QByteArray& line, char axis, bool doubt);

@@ -163,6 +163,13 @@ Ticket TmdlGeneral::SendQuestion(const QString& line, TRequestId requestId, int 
     return SendQuestion(LineBytes(line), requestId, limitMs, axis);
 }
 
+Ticket TmdlGeneral::SendReadBack(const QByteArray& line, const QByteArray& expected,
+                                 TRequestId requestId, int limitMs, char axis) {
+    const QByteArray wire = CommandLine(line);
+    NoteDesignation(wire);
+    return Ask({0, wire, LineStep::Kind::Question, limitMs, AxisFor(axis), expected}, requestId);
+}
+
 Ticket TmdlGeneral::AskScanProbe(const QByteArray& line, const QByteArray& expected) {
     return Ask({0, CommandLine(line), LineStep::Kind::Scan, kNoReplyLimit, 0, expected}, ridNone);
 }

@@ -200,6 +200,10 @@ public:
                         char axis = 0);
     Ticket SendQuestion(const QString& line, TRequestId requestId, int limitMs = kReplyLimitMs,
                         char axis = 0);
+    // A read-back whose answer, when all is well, is `expected` (what it reads back): that answer
+    // settles it without a model query behind it; any other is counted as a question's.
+    Ticket SendReadBack(const QByteArray& line, const QByteArray& expected, TRequestId requestId,
+                        int limitMs, char axis = 0);
     // One axis probe of the scan, whose only answer is `expected`: silence is an absent axis's
     // answer, so it leaves no trace unanswered; the scan withdraws it after its own wait, which
     // counts from when it went out (Ticket::asked).

@@ -1,9 +1,9 @@
 // The line's step against a model of the drivers, under any order of questions, writes,
 // designations, withdrawals, time, purges, reopened ports, rate changes, failed sends, stray
-// lines, drivers falling silent and lost lines, with late answers, "OK"s and "*" over the axes
-// a scan found: every answer it hands out is the driver's answer to that question, from that
-// question's axis; every write told taken was taken and every refusal told was given; each
-// question and write ends once; and a lost line ends every one still asked.
+// lines, drivers falling silent, lost lines and read-backs, with late answers, "OK"s and "*"
+// over the axes a scan found: every answer it hands out is the driver's answer to that question,
+// from that question's axis; every write told taken was taken and every refusal told was given;
+// each question and write ends once; and a lost line ends every one still asked.
 #include "FuzzInput.h"
 #include "tests/link/ModelLine.h"
 
@@ -47,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0:
         case 1: {
             if (!line.Open()) break;
+            if (op % 12 == 1 && arg & 0x80) { // a read-back of one of the writes
+                const QByteArray expected = arg & 1 ? "#12=5" : "#DTPT=3";
+                ids.push_back(line.ReadBack(kAxes[(arg >> 3) % 4], expected, 1250, {}));
+                break;
+            }
             const QByteArray question = kQuestions[arg % 6];
             const model::Ms limit = arg & 0x40 ? 0 : 1250;
             ids.push_back(line.Ask(question, kAxes[(arg >> 3) % 4], limit, {}));

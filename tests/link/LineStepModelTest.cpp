@@ -112,6 +112,33 @@ private:
     std::vector<int> ids_;
 };
 
+// The program download's chain: a row written, then read back with the row as the answer it
+// expects, the next row from inside the read-back's end.
+class ProgramChain {
+public:
+    ProgramChain(model::Line& line, char axis) : line_(line), axis_(axis) {}
+    void Start() {
+        if (pending_ || !line_.Open()) return;
+        pending_ = true;
+        const QByteArray row =
+            "#" + QByteArray::number(100 + row_ % 10) + "=" + QByteArray::number(row_);
+        line_.Write(row + "\r", axis_);
+        line_.ReadBack(axis_, row, 1250, [this, row](bool answered, const QByteArray& answer) {
+            pending_ = false;
+            if (answered && answer == row) ++echoed;
+            ++row_;
+            Start();
+        });
+    }
+    int echoed = 0;
+
+private:
+    model::Line& line_;
+    char axis_;
+    int row_ = 0;
+    bool pending_ = false;
+};
+
 // Questions to an axis that never answers, each asked again when it ends.
 class AbsentChain {
 public:
@@ -192,6 +219,7 @@ TEST_P(LineStepModel, EveryAnswerIsItsOwnQuestionsAndEveryWriteIsToldWhatItGot) 
         ParameterChain runs(line, row.axis, 5);
         AbsentChain absent(line, 'Z');
         WriteRunChain writes(line, row.axis, row.writeRun);
+        ProgramChain program(line, row.axis);
         ParameterChain onY(line, 'Y', 1);
         std::mt19937 random(seed);
         const auto startChains = [&] {
@@ -206,6 +234,7 @@ TEST_P(LineStepModel, EveryAnswerIsItsOwnQuestionsAndEveryWriteIsToldWhatItGot) 
                 records.Start();
                 parameters.Start();
                 runs.Start();
+                program.Start();
             }
             if (row.absentAxis) absent.Start();
             if (row.silentSpells) onY.Start();
@@ -286,6 +315,10 @@ TEST_P(LineStepModel, EveryAnswerIsItsOwnQuestionsAndEveryWriteIsToldWhatItGot) 
         EXPECT_GE(progress(), goal) << "seed " << seed << ", at " << line.now << " ms";
         if (row.absentAxis) {
             EXPECT_GT(absent.ended, 0) << "seed " << seed;
+        }
+        if (row.writeRun == 0 && !row.silentSpells && !row.uncounted &&
+            row.settings.refuseChance < 1) {
+            EXPECT_GT(program.echoed, 0) << "seed " << seed;
         }
         if (row.writeRun > 0 && row.settings.refuseChance == 0 && !row.strays) {
             // Every value is told written, not "not known".

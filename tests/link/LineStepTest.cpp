@@ -77,7 +77,8 @@ public:
 
 private:
     // "ask ID COMMAND [limit]" asks under "*", "askon AXIS ID COMMAND [limit]" for that axis;
-    // "scan ID LINE EXPECTED", "write ID LINE", "writeon AXIS ID LINE".
+    // "scan ID LINE EXPECTED", "readback ID LINE EXPECTED", "write ID LINE", "writeon AXIS ID
+    // LINE".
     void Input(const std::string& verb, std::istringstream& words, Ms now,
                std::vector<std::string>& done) {
         std::vector<std::string> args;
@@ -107,6 +108,10 @@ private:
             probe.kind = LineStep::Kind::Scan;
             probe.expected = QByteArray::fromStdString(arg(2));
             step_.Ask(probe, now);
+        } else if (verb == "readback") { // readback ID COMMAND EXPECTED, to axis X
+            step_.Ask({std::stoi(arg(0)), line(arg(1)), LineStep::Kind::Question, 1250, 'X',
+                       QByteArray::fromStdString(arg(2))},
+                      now);
         } else if (verb == "write") {
             step_.Write(std::stoi(arg(0)), line(arg(1)), now);
         } else if (verb == "writeon") {
@@ -345,6 +350,22 @@ const std::vector<Road> kRoads = {
       {5020, "recv \x81?", {"unasked \x81?"}},
       {6019, "tick", {}},
       {6020, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
+    // A read-back goes alone, closed by the answer it expects; nothing goes behind it. Another
+    // answer puts the model query behind it, and is counted: one line is its answer, a stray
+    // line before the expected one puts it in doubt.
+    {"AReadBackIsClosedByItsExpectedAnswer",
+     {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
+      {5, "recv QWC30|QWC30", {"answer q1 QWC30 X", "discard QWC30", "discard QWC30"}},
+      {10, "readback 2 RRX ROW1", {"send RRX q2"}},
+      {11, "askon X 3 #5", {}},
+      {20, "recv ROW1", {"answer q2 ROW1 X", "send #5 q3", "send VER"}},
+      {25, "recv P5|QWC30", {"answer q3 P5 X"}},
+      {30, "readback 4 RRX ROW2", {"send RRX q4"}},
+      {40, "recv ROW9", {"send VER"}},
+      {45, "recv QWC30", {"answer q4 ROW9 X"}},
+      {50, "readback 5 RRX ROW3", {"send RRX q5"}},
+      {55, "recv ALM1", {"send VER"}},
+      {60, "recv ROW3|QWC30", {"unanswered q5 asked doubt", "unasked ALM1", "unasked ROW3"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},

@@ -4,9 +4,10 @@
 // axis present answers, in turn), no sooner than its own delay and never before the answer to
 // the line before it. Questions are answered after a few milliseconds, writes are refused
 // ("E-S") or done ("OK") with given chances and delays, any answer may come late, "VER" gets the
-// axis's model text (which may change, or be "E-S") and "#33" its letter's code; now and then a
-// line comes that nothing asked. The program's side carries out the step's actions as the data
-// module does; askers chain their next question from inside each answer, as the transfers do.
+// axis's model text (which may change, or be "E-S"), "#33" its letter's code and "RRX" the last
+// write the axis took; now and then a line comes that nothing asked. The program's side carries
+// out the step's actions as the data module does; askers chain their next question from inside
+// each answer, as the transfers do.
 // Every answer and every write's end the step hands out is checked against what the driver did.
 #pragma once
 
@@ -148,6 +149,8 @@ private:
             reply = QByteArray::number(int(axis));
         else if (command == "*DTPT")
             reply = Value(axis, selection_[axis]);
+        else if (command == "RRX" && stored_.contains(axis))
+            reply = stored_[axis];
         else if (command.startsWith('#'))
             reply = Parameter(axis, command.mid(1));
         Answer(reply, serial, axis, at + Delay(settings_.questionMinMs, settings_.questionMaxMs));
@@ -157,6 +160,7 @@ private:
         if (Chance(settings_.refuseChance))
             return Answer("E-S", serial, axis, at + settings_.refuseMs);
         taken_.insert({serial, axis});
+        stored_[axis] = command;
         if (command.startsWith("#DTPT=")) selection_[axis] = command.mid(6).toInt();
         if (Chance(settings_.doneChance)) Answer("OK", serial, axis, at + settings_.doneMs);
     }
@@ -186,6 +190,7 @@ private:
     char designation_ = '*';
     std::map<char, QByteArray> changedModels_;
     std::map<char, int> selection_;
+    std::map<char, QByteArray> stored_; // the last write each axis took, which "RRX" reads back
     std::map<int, std::vector<char>> addressed_;
     std::map<int, QByteArray> sentCommands_;
     std::map<int, Ms> arrivedAt_;
@@ -218,6 +223,13 @@ public:
         const int id = ++lastId_;
         asked_[id] = {std::move(done), {}, {}};
         step.Ask({id, line, LineStep::Kind::Question, limitMs, axis, {}}, now);
+        return id;
+    }
+    // A read-back of what the program wrote last: `expected` is its answer when all is well.
+    int ReadBack(char axis, const QByteArray& expected, Ms limitMs, Done done) {
+        const int id = ++lastId_;
+        asked_[id] = {std::move(done), {}, {}};
+        step.Ask({id, "RRX\r", LineStep::Kind::Question, limitMs, axis, expected}, now);
         return id;
     }
     int Probe(char axis, Done done) {
