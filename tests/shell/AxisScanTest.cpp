@@ -1,13 +1,20 @@
 // The axis scans: at start-up with the splash window, and the setup dialog's check.
 #include "AppTest.h"
 
+#include "editor/UnitDownload.h"
+#include "editor/UnitEdit.h"
+#include "link/UnitCommCancel.h"
 #include "link/UnitGeneral.h"
+#include "parameters/UnitPrm.h"
 #include "shell/AxisScan.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitSetup.h"
 #include "shell/UnitSplashWindow.h"
+#include "status/UnitDataTable.h"
 #include "ui/Wait.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -27,6 +34,55 @@ protected:
     static QList<QByteArray> Probes(char letter) {
         const QByteArray line = QByteArray(1, letter) + ":#33";
         return {line, line};
+    }
+    // Starts the program with its scan at start, which finds X, A and C and leaves "*".
+    void StartUnderAllAxes() {
+        StartProgram();
+        frmMain->show();
+        ASSERT_TRUE(WaitFor([this] { return driver->receivedLines().size() == 53; }));
+        ASSERT_EQ(driver->receivedLines().last(), "*:");
+        ASSERT_EQ(frmMain->lblAxis->text(), "*");
+        TakeSentLines();
+    }
+    // Makes `window` the active one and gives `widget` the focus, as a user's click does.
+    static bool Focus(QWidget* window, QWidget* widget) {
+        window->activateWindow();
+        const bool active = WaitFor([window] { return QApplication::activeWindow() == window; });
+        widget->setFocus();
+        return active && QApplication::focusWidget() == widget;
+    }
+    // Types `text` over the value of `row` of a list window's grid: F2, Ctrl+A, the text, Enter,
+    // each key to the focused widget (the cell's editor once open).
+    static bool TypeIntoCell(QWidget* window, ui::StringGrid* grid, int row, const QString& text) {
+        if (!Focus(window, grid)) return false;
+        grid->setCurrentCell(row - 1, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        Type(QApplication::focusWidget(), text + "\r");
+        return WaitFor([&] { return !grid->Editing() && grid->Cell(1, row) == text; });
+    }
+    // The lines the driver received since the scan, and the texts of the boxes shown, for the
+    // reports of failed checks.
+    std::string Received() const {
+        return "\nreceived: " + driver->receivedLines().join(' ').toStdString();
+    }
+    std::string Shown() const {
+        QStringList texts;
+        for (const ui::MessageRecord& message : messages)
+            texts << message.text;
+        return texts.join(" | ").toStdString();
+    }
+    // A list window's write ends complete, or with a box that says why not.
+    bool WriteEnded() {
+        return WaitFor(
+            [this] {
+                return frmCommCancel->Label1->text() == "ダウンロード完了" || !messages.empty();
+            },
+            20000);
+    }
+    // Each line of a write goes out once to each axis found.
+    void ExpectOncePerAxis(const QByteArray& line) {
+        EXPECT_EQ(driver->receivedLines().count(line), 3) << line.toStdString() << Received();
     }
 };
 
@@ -55,6 +111,75 @@ TEST_F(AxisScanTest, StartupScanFindsExactlyThePresentAxes) {
     Type(frmMain->edtSend, "#2\r");
     ASSERT_TRUE(WaitFor([] { return frmMain->lblReceive->text() == "1002  (X軸)"; }));
     EXPECT_TRUE(TakeSentLines().contains("X:"));
+}
+
+// Under "*" after the scan, the data table's write puts each edited value into every axis found.
+TEST_F(AxisScanTest, UnderAllAxesTheDataTableWritesEveryAxisFound) {
+    StartUnderAllAxes();
+    frmMain->btnPopupDataTable->trigger();
+    ASSERT_TRUE(frmDataTable->isVisible());
+    ui::StringGrid* grid = frmDataTable->grdDataTable;
+    ASSERT_EQ(grid->RowCount(), 385);
+    ASSERT_TRUE(TypeIntoCell(frmDataTable, grid, 2, "-123"));
+    ASSERT_TRUE(TypeIntoCell(frmDataTable, grid, 301, "4567"));
+    frmDataTable->btnSendDataTable->click();
+    ASSERT_TRUE(WriteEnded()) << Received();
+    Pause(200); // nothing more is told
+    EXPECT_EQ(Shown(), "") << Received();
+    EXPECT_EQ(frmCommCancel->Label1->text().toStdString(), "ダウンロード完了");
+    for (const char axis : {'X', 'A', 'C'}) {
+        EXPECT_EQ(driver->axis(axis).dataTableEntry(1), -123) << axis << Received();
+        EXPECT_EQ(driver->axis(axis).dataTableEntry(300), 4567) << axis << Received();
+    }
+    ExpectOncePerAxis("*DTPT=-123");
+    ExpectOncePerAxis("*DTPT=4567");
+    EXPECT_EQ(grid->CellTextColor(1, 2), QColor(Qt::black));
+    EXPECT_EQ(grid->CellTextColor(1, 301), QColor(Qt::black));
+}
+
+// Under "*" after the scan, the parameter list's write puts the edited value into every axis.
+TEST_F(AxisScanTest, UnderAllAxesTheParameterListWritesEveryAxisFound) {
+    StartUnderAllAxes();
+    frmMain->btnPopupPrm->trigger();
+    ASSERT_TRUE(frmPrm->isVisible());
+    ASSERT_TRUE(TypeIntoCell(frmPrm, frmPrm->grdPrm, 6, "4321"));
+    frmPrm->btnSendPrm->click();
+    ASSERT_TRUE(WriteEnded()) << Received();
+    Pause(200);
+    EXPECT_EQ(Shown(), "") << Received();
+    EXPECT_EQ(frmCommCancel->Label1->text().toStdString(), "ダウンロード完了");
+    for (const char axis : {'X', 'A', 'C'})
+        EXPECT_EQ(driver->parameter(axis, 5), 4321) << axis << Received();
+    ExpectOncePerAxis("#5=4321");
+    EXPECT_EQ(frmPrm->grdPrm->CellTextColor(1, 6), QColor(Qt::black));
+    EXPECT_EQ(frmPrm->Busy, 0);
+}
+
+// Under "*" after the scan, the editor's data download writes every value into every axis.
+TEST_F(AxisScanTest, UnderAllAxesTheDataDownloadWritesEveryAxisFound) {
+    StartUnderAllAxes();
+    frmEdit->Show();
+    ASSERT_TRUE(Focus(frmEdit, frmEdit->memMain2));
+    Type(QApplication::focusWidget(), "10\r-20\r30");
+    frmEdit->RunDownloadCamItem->trigger();
+    ASSERT_TRUE(frmDownload->isVisible());
+    ASSERT_EQ(frmDownload->cmbFirst->currentText(), "#%00090000");
+    frmDownload->btnStart->click();
+    ASSERT_TRUE(WaitFor([this] { return messages.size() >= 2; }, 20000)) << Received();
+    Pause(200);
+    EXPECT_EQ(Shown(),
+              "編集画面上のデータを転送します。よろしいですか？ | ダウンロード終了しました。")
+        << Received();
+    const std::pair<const char*, std::string> written[] = {
+        {"#%00090000", "10"}, {"#%00090002", "-20"}, {"#%00090004", "30"}};
+    for (const char axis : {'X', 'A', 'C'})
+        for (const auto& [address, value] : written)
+            EXPECT_EQ(
+                driver->axis(axis).memory().read(*sim::DriverMemory::parse(address)).toStdString(),
+                value)
+                << axis << " " << address << Received();
+    for (const QByteArray line : {"#%00090000=10", ",-20", ",30"})
+        ExpectOncePerAxis(line);
 }
 
 TEST_F(AxisScanTest, StartupScanOffSendsNothing) {
