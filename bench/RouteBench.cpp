@@ -113,8 +113,10 @@ void ReportSleeps(const std::string& route) {
     sleepsPerLine.clear();
 }
 
-// Five exchanges to warm up, then the median over kRuns of the time per line of 40 exchanges.
-// `exchange` returns whether its exchange completed.
+// Five exchanges to warm up, then the median over kRuns of the time per exchange of 40
+// exchanges. `exchange` returns whether its exchange completed. A "VER" asked is the second of
+// the pair that learns the model text again: two lines an exchange.
+constexpr int kLinesPerVerExchange = 2;
 double MedianMsPerExchange(ProgramOnLine& program, RouteCheck& check,
                            const std::function<bool()>& exchange) {
     for (int i = 0; i < 5; ++i)
@@ -128,8 +130,8 @@ double MedianMsPerExchange(ProgramOnLine& program, RouteCheck& check,
                     check.Require(exchange(), "an exchange got no reply");
             },
             &lines);
-        check.Require(lines == 40, "not one line per exchange");
-        return ms;
+        check.Require(lines == 40 * kLinesPerVerExchange, "not the model query pair per exchange");
+        return ms * double(lines) / 40.0;
     });
 }
 

@@ -296,7 +296,7 @@ bool LineStep::SendEntry(const Entry& entry) {
         return true;
     }
     const char axis = TargetOf(entry);
-    if (!FlightAllows(axis) || (IsReadBack(entry) && !flight_.empty())) return false;
+    if (!FlightAllows(axis)) return false;
     // A "VER" asked of an axis learns its model text again, whoever asks it.
     const bool modelQuery = !entry.write && CommandOf(entry.line) == kModelQuery;
     if (modelQuery || NeedsLearning(axis)) {
@@ -320,7 +320,8 @@ bool LineStep::IsReadBack(const Entry& entry) {
            !entry.question.expected.isEmpty();
 }
 
-// A read-back goes alone, with no known line behind it: its expected answer closes its frame.
+// A read-back goes with no known line behind it, and nothing goes behind it: its expected answer
+// closes its frame.
 bool LineStep::SendReadBack(const Entry& entry, char axis) {
     waiting_.pop_front();
     Frame frame;

@@ -23,7 +23,7 @@
 // counted at the line's quiet: one driver's answers teach its letter, and "*" stands for that
 // axis from then on; several drivers answering cannot be counted. The scan's probes are told by
 // their known answers wherever those come. A read-back whose answer is known (the line it reads
-// back) goes alone and is its own known line; nothing goes behind it.
+// back) is its own known line; nothing goes behind it.
 #pragma once
 
 #include <QByteArray>
