@@ -159,6 +159,34 @@ TEST_F(ParameterWindowsTest, RefusedWritesAreToldAndMarkedAndACutWriteNamesItsLa
     EXPECT_EQ(frmPrm->Busy, 0);
 }
 
+// A write cancelled while the driver still works through its values, each answered "OK" and
+// some 0.8 s late, then a read at once: the write's late answers are never the read's.
+TEST_F(ParameterWindowsTest, AReadRightAfterACancelledWriteTakesNoneOfTheWritesAnswers) {
+    OpenOnSeries(1, "QWB20");
+    Read(frmPrm);
+    driver->setWriteAnswer("OK");
+    for (int n = 1; n < 90; ++n) {
+        const QString value = QString::number(driver->parameter('X', n) + 7);
+        frmPrm->grdPrm->SetCell(1, n + 1, value);
+        if (n % 3 == 0)
+            driver->answerLateOnce("#" + QByteArray::number(n) + "=" + value.toLatin1(), 800);
+    }
+    QObject::connect(driver.get(), &sim::SimulatedDriver::lineReceived, driver.get(),
+                     [](const QByteArray& line) {
+                         if (line.startsWith("#20=") && frmCommCancel->isVisible())
+                             frmCommCancel->btnCancel->click();
+                     });
+    frmPrm->btnSendPrm->click();
+    ASSERT_TRUE(WaitFor([this] { return !messages.empty(); }));
+    EXPECT_TRUE(messages[0].text.startsWith("書き込みを中止しました。"))
+        << messages[0].text.toStdString();
+    Read(frmPrm);
+    for (int n = 0; n < 90; ++n)
+        ASSERT_EQ(frmPrm->grdPrm->Cell(1, n + 1), QString::number(driver->parameter('X', n))) << n;
+    EXPECT_EQ(driver->parameter('X', 3), 1003 + 7);
+    EXPECT_EQ(driver->parameter('X', 60), 1060); // never sent
+}
+
 // An answer longer than the line can read ends the read at its parameter, with a word.
 TEST_F(ParameterWindowsTest, AnAnswerTooLongToReadEndsTheReadAtItsParameter) {
     OpenOnSeries(1, "QWB20");
