@@ -48,6 +48,9 @@ TStatusMonitor::TStatusMonitor(QWidget* owner, int requestId, status::Monitor mo
     // The monitor tells of a failed send itself, once an outage.
     polls_.sendFailed = Exchange::Quiet();
     polls_.notAnswered = Exchange::Quiet();
+    // A run whose answers a line nothing asked put in doubt (an alarm line, noise) is given up
+    // quietly: the watchdog asks the cycle again.
+    polls_.OnDoubt = [] {};
     polls_.OnAnswer = [this](const QByteArray&) { ReceiveStatus(mdlGeneral); };
     // The line's owner tells the user; the cycle starts again by itself once the port is back.
     polls_.OnEnd = [this](Exchange::End end) {

@@ -40,6 +40,17 @@ TEST_F(RunningMonitorTest, WatchdogRestartsTheCycleAfterASilentStep) {
     EXPECT_LT(clock.elapsed(), 2900);
 }
 
+// A line the driver sends unasked among a run's answers costs that run, without a word; the
+// cycle goes on.
+TEST_F(RunningMonitorTest, ALineNothingAskedCostsARunAndNoWord) {
+    Reply("$QREF", "5\rALM1");
+    ASSERT_TRUE(WaitForLine("$QREF", driver->receivedLines().count("$QREF") + 1));
+    Reply("$QREF", "101");
+    ASSERT_TRUE(WaitForLine("#STAT", driver->receivedLines().count("#STAT") + 3));
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(monitor->lblQref->text(), "101");
+}
+
 // A poll answered after the watchdog gave up on it, even after the restart would have asked
 // again, is no answer to the restarted cycle: every lamp and value shows its own step's reply.
 TEST_F(RunningMonitorTest, ALateReplyIsNeverTakenForAnotherStepsWord) {
