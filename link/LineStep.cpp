@@ -254,13 +254,15 @@ std::vector<QByteArray> LineStep::KnownAnswers(char axis) const {
 // The frames out address one axis at a time, and only counted frames share the line. A frame
 // goes behind others only while the line answers: once the first frame out has waited a reply
 // time for its first line, its axis may have fallen silent, and a frame sent now could be
-// answered in its place.
+// answered in its place; a line that comes after that time may be one nothing asked.
 bool LineStep::FlightAllows(char axis) const {
-    if (!flight_.empty() && flight_.front().heard.empty() &&
-        now_ >= flight_.front().frontAt + kReplyTimeMs)
-        return false;
+    if (!flight_.empty()) {
+        const Frame& front = flight_.front();
+        const Ms firstLineAt = front.heard.empty() ? now_ : front.firstHeardAt;
+        if (firstLineAt >= front.frontAt + kReplyTimeMs) return false;
+    }
     return std::all_of(flight_.begin(), flight_.end(), [axis](const Frame& frame) {
-        return frame.kind == Frame::Kind::Counted && !frame.readBack && frame.axis == axis;
+        return frame.kind == Frame::Kind::Counted && frame.readBack.isEmpty() && frame.axis == axis;
     });
 }
 
@@ -327,16 +329,12 @@ bool LineStep::SendReadBack(const Entry& entry, char axis) {
     Frame frame;
     frame.seq = ++nextSeq_;
     frame.axis = axis;
-    frame.readBack = true;
+    frame.readBack = WithoutDesignation(entry.line);
     frame.known = {entry.question.expected};
     const Ms limitMs = entry.question.limitMs;
     frame.lines.push_back({entry.id, false, limitMs > 0 ? now_ + limitMs : 0});
-    if (DesignationOf(entry.line) == axis) {
-        SendLine(entry.line, frame.seq, entry.id);
-    } else {
-        Designate(axis, frame.seq);
-        SendLine(WithoutDesignation(entry.line), frame.seq, entry.id);
-    }
+    Designate(axis, frame.seq);
+    SendLine(frame.readBack, frame.seq, entry.id);
     Push(std::move(frame));
     return true;
 }
@@ -479,6 +477,7 @@ void LineStep::Hear(const QByteArray& line) {
     if (TakeProbeAnswer(line)) return;
     if (flight_.empty()) return Emit(Action::Type::Unasked, 0, line);
     Frame& front = flight_.front();
+    if (front.heard.empty()) front.firstHeardAt = now_;
     front.heard.push_back(line);
     switch (front.kind) {
     case Frame::Kind::Continuous:
@@ -489,7 +488,7 @@ void LineStep::Hear(const QByteArray& line) {
         if (!ClosedByQuiet(front) && front.heard.size() == 2) CloseLearn();
         return;
     case Frame::Kind::Counted:
-        if (front.readBack) return HearReadBack(front, line);
+        if (!front.readBack.isEmpty()) return HearReadBack(front, line);
         if (KnownPlaces(front)) CloseFront();
         return;
     }
@@ -528,16 +527,20 @@ std::optional<std::vector<std::size_t>> LineStep::KnownPlaces(const Frame& frame
     return places;
 }
 
-// The read-back's first line: its expected answer closes the frame; any other line may be its
-// answer or a line nothing asked, and the axis's known lines go behind it to tell which.
+// The read-back's first line: its expected answer closes the frame. Any other line is its
+// answer, or a line nothing asked with its answer lost or still to come: it is asked once more,
+// with the known lines behind it, and the frame counts the two read-backs' answers, the second
+// the asker's.
 void LineStep::HearReadBack(Frame& front, const QByteArray& line) {
-    front.readBack = false;
+    const QByteArray askAgain = std::exchange(front.readBack, {});
     if (line != front.known.front()) {
+        front.lines.insert(front.lines.begin(), Counted{0, false, 0});
         front.known = KnownAnswers(front.axis);
         Designate(front.axis, front.seq);
+        SendLine(askAgain, front.seq, front.lines.back().id);
         return SendKnown(front);
     }
-    const Frame frame = std::move(flight_.front());
+    const Frame frame = std::move(front);
     flight_.pop_front();
     NextFront();
     absent_.erase(frame.axis);

@@ -23,7 +23,8 @@
 // counted at the line's quiet: one driver's answers teach its letter, and "*" stands for that
 // axis from then on; several drivers answering cannot be counted. The scan's probes are told by
 // their known answers wherever those come. A read-back whose answer is known (the line it reads
-// back) is its own known line; nothing goes behind it.
+// back) is its own known line, and nothing goes behind it; any other first line has it asked once
+// more, counted as a question with the known lines behind it.
 #pragma once
 
 #include <QByteArray>
@@ -92,10 +93,9 @@ public:
         bool operator==(const Action&) const = default;
     };
 
-    // The inputs. None of them sends anything but a bare designation and the known lines behind
-    // a read-back answered otherwise: Advance does, once the data module has carried out the
-    // actions they gave (so that a receiver's own lines go out before the next frame, and a run
-    // of questions asked together shares one frame).
+    // The inputs. None of them sends anything but a bare designation: Advance does, once the data
+    // module has carried out the actions they gave (so that a receiver's own lines go out before
+    // the next frame, and a run of questions asked together shares one frame).
     void Ask(Question question, Ms now);
     // A line that wants no answer, to `axis` when the line designates none. A bare designation
     // goes at once; a write goes in its own frame.
@@ -169,11 +169,12 @@ private:
         std::optional<Counted> asker;
         std::set<int> waitedFor;       // Learn: what waited for it when it went out
         std::vector<QByteArray> known; // the answers that close it
-        // A read-back alone, closed by its own expected answer; any other line first puts the
-        // known lines behind it, and it is counted as any other frame from then on.
-        bool readBack = false;
+        // A read-back's line, while its own expected answer may close it; any other first line
+        // has it asked once more, counted as any other frame from then on.
+        QByteArray readBack;
         std::vector<QByteArray> heard;
         Ms frontAt = 0;       // when it became the first frame out
+        Ms firstHeardAt = 0;  // when its first line came
         int heardAtFront = 0; // the received lines counted when it did
     };
     struct Probe {

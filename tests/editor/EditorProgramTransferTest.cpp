@@ -307,7 +307,8 @@ TEST_F(ProgramTransferTest, DriverFaultsStopTheDownloadWithTheirMessages) {
         Pause(100);
         return WithoutModelQueries(driver->receivedBytes());
     };
-    EXPECT_EQ(run({.wrongEcho = true}), "EV\rRRX\r");
+    // A read-back answered with another text is asked once more, and counted.
+    EXPECT_EQ(run({.wrongEcho = true}), "EV\rRRX\rRRX\r");
     EXPECT_EQ(LastMessage().text, kDataError);
     EXPECT_EQ(LastMessage().caption, "受信データエラー");
     EXPECT_EQ(ReplyLines(), (QStringList{"[エラー] F.mbx の 1行目", "[文字列] EV"}));

@@ -350,9 +350,9 @@ const std::vector<Road> kRoads = {
       {5020, "recv \x81?", {"unasked \x81?"}},
       {6019, "tick", {}},
       {6020, "tick", {"send VER", "send VER", "send #33", "send #33"}}}},
-    // A read-back goes alone, closed by the answer it expects; nothing goes behind it. Another
-    // answer puts the model query behind it, and is counted: one line is its answer, a stray
-    // line before the expected one puts it in doubt.
+    // A read-back is closed by the answer it expects, and nothing goes behind it. Another first
+    // line has it asked once more with the model query behind it, and both are counted: the
+    // second answer is the asker's; a line nothing asked besides puts it in doubt.
     {"AReadBackIsClosedByItsExpectedAnswer",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},
       {5, "recv QWC30|QWC30", {"answer q1 QWC30 X", "discard QWC30", "discard QWC30"}},
@@ -361,11 +361,16 @@ const std::vector<Road> kRoads = {
       {20, "recv ROW1", {"answer q2 ROW1 X", "send #5 q3", "send VER"}},
       {25, "recv P5|QWC30", {"answer q3 P5 X"}},
       {30, "readback 4 RRX ROW2", {"send RRX q4"}},
-      {40, "recv ROW9", {"send VER"}},
-      {45, "recv QWC30", {"answer q4 ROW9 X"}},
+      {40, "recv ROW9", {"send RRX q4", "send VER"}},
+      {45, "recv ROW9|QWC30", {"answer q4 ROW9 X"}},
       {50, "readback 5 RRX ROW3", {"send RRX q5"}},
-      {55, "recv ALM1", {"send VER"}},
-      {60, "recv ROW3|QWC30", {"unanswered q5 asked doubt", "unasked ALM1", "unasked ROW3"}}}},
+      {55, "recv ALM1", {"send RRX q5", "send VER"}},
+      {60, "recv ROW3|QWC30", {"answer q5 ROW3 X"}},
+      {70, "readback 6 RRX ROW4", {"send RRX q6"}},
+      {75, "recv ALM2", {"send RRX q6", "send VER"}},
+      {80,
+       "recv ROW4|ROW4|QWC30",
+       {"unanswered q6 asked doubt", "unasked ALM2", "unasked ROW4", "unasked ROW4"}}}},
     // A send that fails ends its frame untold on the wire; the line designates afresh.
     {"AFailedSendEndsItsFrame",
      {{0, "askon X 1 VER", {"send X:", "send VER", "send VER q1"}},

@@ -228,7 +228,7 @@ public:
     // A read-back of what the program wrote last: `expected` is its answer when all is well.
     int ReadBack(char axis, const QByteArray& expected, Ms limitMs, Done done) {
         const int id = ++lastId_;
-        asked_[id] = {std::move(done), {}, {}};
+        asked_[id] = {std::move(done), {}, {}, true};
         step.Ask({id, "RRX\r", LineStep::Kind::Question, limitMs, axis, expected}, now);
         return id;
     }
@@ -317,6 +317,7 @@ private:
         Done done;
         std::vector<int> serials; // the lines that carried its command
         QByteArray probeAnswer;   // a probe's: the answers of one axis's probes are alike
+        bool readBack = false;    // asked once more when a line other than its own came first
     };
     struct WrittenLine {
         Written done;
@@ -430,8 +431,10 @@ private:
         // Under "*" without a scan the step cannot know which axis answered, only that one did.
         const bool axisRight =
             !replies.empty() && (action.axis == '*' || replies.front().first == action.axis);
-        const bool right = asked.serials.size() == 1 && replies.size() == 1 && axisRight &&
-                           replies.front().second == action.line && Heard(serial, action.line);
+        const std::size_t sent = asked.serials.size();
+        const bool right = (sent == 1 || (asked.readBack && sent == 2)) && replies.size() == 1 &&
+                           axisRight && replies.front().second == action.line &&
+                           Heard(serial, action.line);
         if (right) return;
         ++wrong;
         Fault("answer " + action.line.toStdString() + " from " + std::string(1, action.axis) +
