@@ -313,7 +313,6 @@ bool LineStep::SendEntry(const Entry& entry) {
     // A frame closed by the probe's answer waits for the scan's probe of that axis, which the same
     // code answers.
     if (KnownLines(axis).size() > 1 && ProbeOut(axis)) return false;
-    if (IsReadBack(entry)) return SendReadBack(entry, axis);
     return SendFrame(entry, axis);
 }
 
@@ -322,21 +321,9 @@ bool LineStep::IsReadBack(const Entry& entry) {
            !entry.question.expected.isEmpty();
 }
 
-// A read-back goes with no known line behind it, and nothing goes behind it: its expected answer
-// closes its frame.
-bool LineStep::SendReadBack(const Entry& entry, char axis) {
-    waiting_.pop_front();
-    Frame frame;
-    frame.seq = ++nextSeq_;
-    frame.axis = axis;
-    frame.readBack = WithoutDesignation(entry.line);
-    frame.known = {entry.question.expected};
-    const Ms limitMs = entry.question.limitMs;
-    frame.lines.push_back({entry.id, false, limitMs > 0 ? now_ + limitMs : 0});
-    Designate(axis, frame.seq);
-    SendLine(frame.readBack, frame.seq, entry.id);
-    Push(std::move(frame));
-    return true;
+// When the asker of `question`, sent now, stops waiting (0: when its frame ends).
+LineStep::Ms LineStep::LimitAt(const Question& question) const {
+    return question.limitMs > 0 ? now_ + question.limitMs : 0;
 }
 
 // A counted line goes as it stands when it designates its own axis; otherwise after the
@@ -351,15 +338,19 @@ bool LineStep::SendFrame(const Entry& entry, char axis) {
         Designate(axis, frame.seq);
         SendLine(WithoutDesignation(line), frame.seq, id);
     };
-    const auto limitOf = [this](const Entry& question) {
-        return question.question.limitMs > 0 ? now_ + question.question.limitMs : 0;
-    };
     if (entry.write) {
         waiting_.pop_front();
         writes_[entry.id].asked = true;
         frame.lines.push_back({entry.id, true, 0});
         sendCounted(entry.line, entry.id);
         SendKnown(frame);
+    } else if (IsReadBack(entry)) {
+        // No known line behind it, and nothing goes behind it: its expected answer closes it.
+        waiting_.pop_front();
+        frame.readBack = WithoutDesignation(entry.line);
+        frame.known = {entry.question.expected};
+        frame.lines.push_back({entry.id, false, LimitAt(entry.question)});
+        sendCounted(entry.line, entry.id);
     } else {
         // A run shares a frame only behind a model text no answer can stand for.
         const std::size_t longest = frame.known.size() == 1 ? kLongestRun : 1;
@@ -369,7 +360,7 @@ bool LineStep::SendFrame(const Entry& entry, char axis) {
             if (next.write || next.question.kind != Kind::Question || command == kModelQuery ||
                 command == kContinuousOutput || QuestionAxis(next.axis) != axis)
                 break;
-            frame.lines.push_back({next.id, false, limitOf(next)});
+            frame.lines.push_back({next.id, false, LimitAt(next.question)});
             sendCounted(next.line, next.id);
             waiting_.pop_front();
         }
@@ -411,8 +402,7 @@ void LineStep::Learn(char axis, const Entry& entry) {
     SendLine(query, learn.seq);
     if (asked) {
         waiting_.pop_front();
-        const Ms limitMs = entry.question.limitMs;
-        learn.asker = Counted{entry.id, false, limitMs > 0 ? now_ + limitMs : 0};
+        learn.asker = Counted{entry.id, false, LimitAt(entry.question)};
         SendLine(DesignationOf(entry.line) == axis ? entry.line : WithoutDesignation(entry.line),
                  learn.seq, entry.id);
     } else {
@@ -540,21 +530,21 @@ void LineStep::HearReadBack(Frame& front, const QByteArray& line) {
         SendLine(askAgain, front.seq, front.lines.back().id);
         return SendKnown(front);
     }
-    const Frame frame = std::move(front);
-    flight_.pop_front();
-    NextFront();
-    absent_.erase(frame.axis);
-    const Counted& question = frame.lines.front();
-    if (question.id == 0) return;
-    Emit(Action::Type::Answer, question.id, line);
-    actions_.back().axis = frame.axis;
+    Frame frame = TakeFront();
+    GiveOut(frame, {line});
 }
 
-void LineStep::CloseFront() {
+// The first frame out has heard its known answers: its axis answers.
+LineStep::Frame LineStep::TakeFront() {
     Frame frame = std::move(flight_.front());
     flight_.pop_front();
     NextFront();
     absent_.erase(frame.axis);
+    return frame;
+}
+
+void LineStep::CloseFront() {
+    Frame frame = TakeFront();
     const std::vector<std::size_t> known = *KnownPlaces(frame);
     std::vector<QByteArray> lines;
     for (std::size_t i = 0; i < frame.heard.size(); ++i)

@@ -232,8 +232,8 @@ private:
     bool SendEntry(const Entry& entry);
     void SplitWrite(const Entry& entry);
     bool SendFrame(const Entry& entry, char axis);
-    bool SendReadBack(const Entry& entry, char axis);
     static bool IsReadBack(const Entry& entry);
+    Ms LimitAt(const Question& question) const;
     void SendKnown(const Frame& frame);
     bool SendScan(const Entry& entry);
     bool SendContinuous(const Entry& entry);
@@ -254,6 +254,7 @@ private:
     bool TakeProbeAnswer(const QByteArray& line);
     std::optional<std::vector<std::size_t>> KnownPlaces(const Frame& frame) const;
     void CloseFront();
+    Frame TakeFront();
     void HearReadBack(Frame& front, const QByteArray& line);
     void CloseLearn();
     void GiveOut(Frame& frame, std::vector<QByteArray> lines);
